@@ -1,0 +1,135 @@
+#include "platform/db/Firebird.h"
+
+#include <ibase.h>
+
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QUuid>
+
+#include "platform/db/DbError.h"
+
+namespace fb {
+
+Credentials Credentials::fromSettings() {
+  const auto env = QProcessEnvironment::systemEnvironment();
+  return Credentials{env.value(QStringLiteral("QUAX_DB_USUARIO"), QStringLiteral("BDFOGIT3")),
+                     env.value(QStringLiteral("QUAX_DB_SENHA"), QStringLiteral("mubo"))};
+}
+
+bool driverAvailable() { return QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE")); }
+
+bool isRemote(const QString& database) {
+  const qsizetype colon = database.indexOf(':');
+  if (colon <= 0) return false;
+  if (colon == 1 && database.at(0).isLetter()) return false;  // C:\...
+  return !database.left(colon).contains('/') && !database.left(colon).contains('\\');
+}
+
+QSqlDatabase open(const ConnectionSettings& settings, const QString& connectionName) {
+  close(connectionName);
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
+  db.setDatabaseName(settings.database);
+  db.setUserName(settings.credentials.user);
+  db.setPassword(settings.credentials.password);
+  if (!settings.role.isEmpty()) db.setConnectOptions(QStringLiteral("ISC_DPB_SQL_ROLE_NAME=") + settings.role);
+  if (!db.open()) {
+    const QSqlError error = db.lastError();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName);
+    throw DatabaseError::from(error, QStringLiteral("connect"));
+  }
+  return db;
+}
+
+void close(const QString& connectionName) {
+  if (!QSqlDatabase::contains(connectionName)) return;
+  {
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    if (db.isOpen()) db.close();
+  }
+  QSqlDatabase::removeDatabase(connectionName);
+}
+
+bool canOpen(const ConnectionSettings& settings) {
+  const QString name = QStringLiteral("probe-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  bool ok = false;
+  try {
+    open(settings, name);
+    ok = true;
+  } catch (const DatabaseError&) {
+  }
+  close(name);
+  return ok;
+}
+
+namespace {
+
+QString statusText(const ISC_STATUS* status) {
+  QString text;
+  char buffer[1024];
+  const ISC_STATUS* vector = status;
+  while (fb_interpret(buffer, sizeof buffer, &vector)) {
+    if (!text.isEmpty()) text += '\n';
+    text += QString::fromLocal8Bit(buffer);
+  }
+  return text;
+}
+
+QString quoted(const QString& text) { return '\'' + QString(text).replace('\'', "''") + '\''; }
+
+}  // namespace
+
+void createDatabase(const QString& database, const Credentials& credentials, int pageSize) {
+  ISC_STATUS_ARRAY status{};
+  isc_db_handle handle = 0;
+  isc_tr_handle transaction = 0;
+  const QByteArray sql = (QStringLiteral("CREATE DATABASE ") + quoted(database) + QStringLiteral(" USER ") +
+                          quoted(credentials.user) + QStringLiteral(" PASSWORD ") + quoted(credentials.password) +
+                          QStringLiteral(" PAGE_SIZE %1 DEFAULT CHARACTER SET WIN1252").arg(pageSize))
+                             .toUtf8();
+  if (isc_dsql_execute_immediate(status, &handle, &transaction, 0, sql.constData(), 3, nullptr))
+    throw DatabaseError(statusText(status), QStringLiteral("create database"));
+  isc_detach_database(status, &handle);
+}
+
+void runScript(QSqlDatabase db, const QString& script) {
+  QString terminator = QStringLiteral(";");
+  QString statement;
+  static const QRegularExpression setTerm(QStringLiteral("^\\s*SET\\s+TERM\\s+(\\S+)\\s*(\\S+)?\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  const QStringList lines = QString(script).replace("\r\n", "\n").split('\n');
+  for (const QString& line : lines) {
+    const QString trimmed = line.trimmed();
+    if (statement.isEmpty() && (trimmed.isEmpty() || trimmed.startsWith(QStringLiteral("--")))) continue;
+    const auto term = setTerm.match(trimmed);
+    if (statement.isEmpty() && term.hasMatch()) {
+      QString next = term.captured(1);
+      if (next.endsWith(terminator) && next.size() > terminator.size()) next.chop(terminator.size());
+      terminator = next;
+      continue;
+    }
+    statement += line + '\n';
+    if (!trimmed.endsWith(terminator)) continue;
+    QString sql = statement.trimmed();
+    sql.chop(terminator.size());
+    statement.clear();
+    sql = sql.trimmed();
+    if (sql.isEmpty()) continue;
+    if (sql.compare(QStringLiteral("COMMIT"), Qt::CaseInsensitive) == 0) continue;  // each statement commits
+    QSqlQuery query(db);
+    if (!query.exec(sql)) throw DatabaseError::from(query.lastError(), sql.left(200));
+  }
+  if (!statement.trimmed().isEmpty())
+    throw DatabaseError(QStringLiteral("script ends inside a statement"), statement.left(200));
+}
+
+QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values) {
+  QSqlQuery query(db);
+  if (!query.prepare(sql)) throw DatabaseError::from(query.lastError(), sql.left(200));
+  for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
+  if (!query.exec()) throw DatabaseError::from(query.lastError(), sql.left(200));
+  return query;
+}
+
+}  // namespace fb

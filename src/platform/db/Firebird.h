@@ -1,0 +1,49 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantMap>
+
+// Firebird through Qt's QIBASE driver. A database string without "host:" opens the file in-process
+// (embedded engine); "host:path" goes through a server.
+namespace fb {
+
+struct Credentials {
+  QString user;
+  QString password;
+  // The suite's database account. Comes from QUAX_DB_USUARIO / QUAX_DB_SENHA when set; the defaults are
+  // the suite's own values. Never logged or shown.
+  static Credentials fromSettings();
+};
+
+struct ConnectionSettings {
+  QString database;  // "path" or "host:path", as Firebird takes it
+  Credentials credentials = Credentials::fromSettings();
+  QString role;      // empty: none
+};
+
+bool driverAvailable();
+
+// Opens a named Qt connection (replacing one of the same name). Throws DatabaseError when it fails.
+QSqlDatabase open(const ConnectionSettings& settings, const QString& connectionName);
+
+// Closes and removes a named connection; harmless when it does not exist.
+void close(const QString& connectionName);
+
+// Opens and closes a throw-away connection: true when the database really opens.
+bool canOpen(const ConnectionSettings& settings);
+
+// Creates an empty dialect-3 database with the WIN1252 default character set. Throws DatabaseError.
+void createDatabase(const QString& database, const Credentials& credentials, int pageSize = 8192);
+
+// Runs an isql-style script: statements end with the terminator (";" until "SET TERM" changes it),
+// "--" comment lines are skipped, "COMMIT;" is accepted. Throws DatabaseError naming the statement.
+void runScript(QSqlDatabase db, const QString& script);
+
+// Runs one statement with named or positional values bound. Throws DatabaseError.
+QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
+
+// Whether `database` names a server ("host:path"), as opposed to a local file or a drive-letter path.
+bool isRemote(const QString& database);
+
+}  // namespace fb
