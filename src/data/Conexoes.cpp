@@ -1,0 +1,65 @@
+#include "data/Conexoes.h"
+
+#include "data/Configuracao.h"
+#include "platform/db/Firebird.h"
+#include "platform/ui/Outcomes.h"
+#include "platform/ui/UserInterface.h"
+
+namespace conexoes {
+namespace {
+
+const QString kTabdefFile = QStringLiteral("TCE_PCASP.FDB");
+
+[[noreturn]] void finaliza(const QString& text) {
+  ui::showMessage(text, kTituloErroBase, ui::Icon::Error);
+  throw ProgramEnd(text);
+}
+
+QSqlDatabase abre(const QString& suitePath, const QString& connectionName) {
+  return fb::open(fb::ConnectionSettings{config::connectionString(suitePath), fb::Credentials::fromSettings(), {}},
+                  connectionName);
+}
+
+}  // namespace
+
+QString mensagemExercicioSeguinte(int ano) {
+  const QString crlf = QStringLiteral("\r\n");
+  return QStringLiteral("Não foi encontrado a Base de dados do Exercicio Seguinte (") + QString::number(ano) + ")" +
+         crlf + crlf +
+         QStringLiteral("Para gerar os Arquivos do SIOPE Anual será necessário o acesso ao Exercicio Seguinte ") +
+         crlf + QStringLiteral("Afim de encontrar os valores do Orçamento!") + crlf + crlf +
+         QStringLiteral("Operação Cancelada!");
+}
+
+QSqlDatabase abreExercicio(const QString& connectionName) {
+  const QString ano = config::lerQuaxIni().value(QStringLiteral("QUAX"), QStringLiteral("ano"));
+  const QString file = QStringLiteral("QUAX") + ano + QStringLiteral(".FDB");
+  if (!config::TestaConexaoBase(file, QStringLiteral("D"))) finaliza(kFalhaBaseSistema);
+  return abre(config::Retorna_Caminho(QStringLiteral("B")) + file, connectionName);
+}
+
+QSqlDatabase abreExercicioSeguinte(const QString& connectionName) {
+  const int ano = config::anoSeguinte();
+  const QString file = QStringLiteral("QUAX") + QString::number(ano) + QStringLiteral(".FDB");
+  if (!config::TestaConexaoBase(file, QStringLiteral("DS"))) {
+    ui::showMessage(mensagemExercicioSeguinte(ano), QStringLiteral("Atenção"), ui::Icon::Warning);
+    throw OperationAborted();
+  }
+  return abre(config::Retorna_Caminho(QStringLiteral("BS")) + file, connectionName);
+}
+
+QSqlDatabase abrePCASP(const QString& connectionName) {
+  // The suite checks for its driver library here; ours is Qt's Firebird driver.
+  if (!fb::driverAvailable())
+    finaliza(QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado "
+                            "(dbxfb.dlll) !!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador "
+                            "automático e marque a opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será "
+                            "finalizado."));
+  fb::close(connectionName);
+  if (!config::TestaConexaoBase(kTabdefFile, QStringLiteral("TD")))
+    finaliza(QStringLiteral("Base de Dados do PCASP (") + kTabdefFile +
+             QStringLiteral(") não encontrada na pasta TABDEF!!! O Sistema será finalizado."));
+  return abre(config::Retorna_Caminho(QStringLiteral("TB")) + kTabdefFile, connectionName);
+}
+
+}  // namespace conexoes

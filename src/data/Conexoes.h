@@ -1,0 +1,27 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+
+// The before-connect steps of the three connections: every opening finds its file again from the
+// configuration, tests that it opens, and tells the user when it does not.
+namespace conexoes {
+
+// Current exercise database. Missing: the error box, then ProgramEnd.
+QSqlDatabase abreExercicio(const QString& connectionName);
+
+// Following exercise database. Missing: the warning box, then OperationAborted (the operation that wanted
+// it stops silently). Ano not a number: ConversionError.
+QSqlDatabase abreExercicioSeguinte(const QString& connectionName);
+
+// The state's PCASP database in TABDEF. No Firebird driver, or the file missing: the error box, then
+// ProgramEnd.
+QSqlDatabase abrePCASP(const QString& connectionName);
+
+inline const QString kFalhaBaseSistema =
+    QStringLiteral("Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.");
+inline const QString kTituloErroBase = QStringLiteral("Erro na Base de Dados");
+
+// The warning shown when the following year's database is missing.
+QString mensagemExercicioSeguinte(int ano);
+
+}  // namespace conexoes

@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+
+#include "platform/ini/IniFile.h"
+
+// Where the suite keeps its configuration, folders and databases. Every call reads QUAX.INI again: the
+// suite's other modules may change it while this program runs.
+namespace config {
+
+// The program's own folder, which holds QUAX.INI. Taken from QUAX_PASTA_INI or from
+// setProgramFolder (the command line's --pasta-ini) when given, otherwise the executable's folder.
+// Always ends with a separator.
+QString programFolder();
+void setProgramFolder(const QString& folder);  // empty: back to the default
+
+// The folder that holds `fileName` (normally "QUAX.INI"): the program's folder, or on a terminal server a
+// private copy under APPDATA made on first use.
+QString Retorna_PastaIni(const QString& fileName);
+
+// The suite's configuration file, read now.
+IniFile lerQuaxIni();
+
+// The folder or database path of a path kind ("D", "B", "DS", "BS", "TD", "TB", "RTM", any case), built
+// from the configuration as text exactly as the suite writes it (backslashes included). Creates the
+// folders the server-side TD and the RTM kinds need; throws AppError "Não é possível criar o diretório: "
+// when it cannot, and ConversionError when Ano is not a number where the following year is needed.
+QString Retorna_Caminho(const QString& code);
+
+// True when the database `fileName` in the folder of `code` (its first "D" read as "B") really opens.
+bool TestaConexaoBase(const QString& fileName, const QString& code);
+
+// The TABDEF cut of a configured path: everything before the first "QUAX_8" (any case) plus "QUAX_8".
+QString cortaTabdef(const QString& path);
+
+// The one place where a suite path becomes a path of this file system (backslashes become slashes here).
+QString nativePath(const QString& suitePath);
+
+// A database path as Firebird takes it: "host:path" is left for the server; a local file is mapped.
+QString connectionString(const QString& suitePath);
+
+// The following exercise year: Ano + 1. Throws ConversionError when Ano is not a number.
+int anoSeguinte();
+
+}  // namespace config

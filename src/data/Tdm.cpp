@@ -1,0 +1,98 @@
+#include "data/Tdm.h"
+
+#include <QMetaObject>
+#include <QSqlQuery>
+
+#include "data/Conexoes.h"
+#include "platform/db/Firebird.h"
+#include "staterules/TPCASP.h"
+#include "staterules/TPCASPDataQUAX.h"
+
+namespace {
+
+Tdm* g_dm = nullptr;
+int g_instances = 0;
+QString g_usuario;
+int g_nivelReceita = 0;
+Tdm::EmbeddedCloser g_closer;
+
+}  // namespace
+
+Tdm::Tdm() {
+  const QString suffix = g_instances++ == 0 ? QString() : QString::number(g_instances);
+  conexao_ = QStringLiteral("Conexao") + suffix;
+  conexaoSeg_ = QStringLiteral("ConexaoSeg") + suffix;
+  conexaoPCASP_ = QStringLiteral("ConexaoPCASP") + suffix;
+
+  conexoes::abreExercicio(conexao_);
+  try {
+    abreCliente();
+    exercicio_ = cliente(QStringLiteral("MEXER")).toString();
+    est_ = cliente(QStringLiteral("EST")).toString();
+    auto access = std::make_shared<TPCASPDataQUAX>([this](const QString& sql) { return consultaExercicio(sql); },
+                                                   [this](const QString& sql) { return consultaPCASP(sql); });
+    pcasp_ = TPCASP::Create(est_, access, exercicio_);
+    const RowSet estado = consultaExercicio(QStringLiteral("select est,mexer from cadcli"));
+    est_ = estado.value(0, QStringLiteral("EST")).toString();
+    exercicio_ = estado.value(0, QStringLiteral("MEXER")).toString();
+  } catch (...) {
+    fb::close(conexao_);
+    throw;
+  }
+  g_dm = this;
+}
+
+Tdm::~Tdm() {
+  fb::close(conexao_);
+  fb::close(conexaoSeg_);
+  fb::close(conexaoPCASP_);
+  if (g_dm == this) g_dm = nullptr;
+}
+
+Tdm* Tdm::dm() { return g_dm; }
+
+QSqlDatabase Tdm::Conexao() const { return QSqlDatabase::database(conexao_, false); }
+
+QSqlDatabase Tdm::ConexaoSeg() {
+  if (ConexaoSegAberta()) return QSqlDatabase::database(conexaoSeg_, false);
+  return conexoes::abreExercicioSeguinte(conexaoSeg_);
+}
+
+bool Tdm::ConexaoSegAberta() const {
+  return QSqlDatabase::contains(conexaoSeg_) && QSqlDatabase::database(conexaoSeg_, false).isOpen();
+}
+
+void Tdm::reconecta() { conexoes::abreExercicio(conexao_); }
+
+RowSet Tdm::consultaExercicio(const QString& sql, const QVariantList& values) const {
+  QSqlQuery query = fb::exec(Conexao(), sql, values);
+  return RowSet::fetchAll(query);
+}
+
+RowSet Tdm::consultaPCASP(const QString& sql) {
+  struct Disconnect {
+    QString name;
+    ~Disconnect() { fb::close(name); }
+  } disconnect{conexaoPCASP_};
+  QSqlDatabase db = conexoes::abrePCASP(conexaoPCASP_);
+  QSqlQuery query = fb::exec(db, sql);
+  RowSet rows = RowSet::fetchAll(query);
+  query.finish();
+  query = QSqlQuery();
+  return rows;
+}
+
+void Tdm::abreCliente() { cliente_ = consultaExercicio(QStringLiteral("SELECT * FROM CADCLI")); }
+
+QString Tdm::GET_USUARIO() { return g_usuario; }
+void Tdm::setUsuario(const QString& user) { g_usuario = user; }
+int Tdm::nivelReceita() { return g_nivelReceita; }
+void Tdm::setNivelReceita(int level) { g_nivelReceita = level; }
+
+void Tdm::setEmbeddedCloser(EmbeddedCloser closer) { g_closer = std::move(closer); }
+
+void Tdm::FECHA_FORM(QObject* window) {
+  if (!window) return;
+  if (g_closer && g_closer(window)) return;
+  QMetaObject::invokeMethod(window, "close");
+}

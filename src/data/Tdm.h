@@ -1,0 +1,67 @@
+#pragma once
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+#include "platform/db/RowSet.h"
+#include "staterules/IPCASP.h"
+
+// The one shared database context: the connection to the current exercise database (opened at creation),
+// the following year's (on demand), the per-query PCASP connection, the municipality record, the state
+// rules and the program-wide values. Registered as "dm" for whoever needs to find it.
+class Tdm {
+ public:
+  // Opens the current exercise database (ProgramEnd when it is missing), reads the municipality record
+  // and creates the state rules (a failure there propagates: the program cannot start).
+  Tdm();
+  ~Tdm();
+  Tdm(const Tdm&) = delete;
+  Tdm& operator=(const Tdm&) = delete;
+
+  static Tdm* dm();  // the living instance, or nullptr
+
+  QSqlDatabase Conexao() const;
+  // Opens the following year's database when needed; OperationAborted when it is missing.
+  QSqlDatabase ConexaoSeg();
+  bool ConexaoSegAberta() const;
+  // Drops and opens the current exercise connection again (after the server dropped it).
+  void reconecta();
+
+  // Runs a SELECT on the current exercise database and returns all its rows.
+  RowSet consultaExercicio(const QString& sql, const QVariantList& values = {}) const;
+  // Runs a SELECT on the PCASP database: connects, reads everything, always disconnects.
+  RowSet consultaPCASP(const QString& sql);
+
+  // The municipality record (CADCLI, first row), read at creation; abreCliente reads it again.
+  const RowSet& qrCliente() const { return cliente_; }
+  void abreCliente();
+  QVariant cliente(const QString& field) const { return cliente_.value(0, field); }
+
+  const QString& est() const { return est_; }
+  const QString& exercicio() const { return exercicio_; }
+  IPCASP& pcasp() const { return *pcasp_; }
+  IPCASPRef pcaspRef() const { return pcasp_; }
+
+  static QString GET_MODULO() { return QStringLiteral("SIOPE"); }
+  static QString GET_USUARIO();
+  static void setUsuario(const QString& user);
+  static int nivelReceita();
+  static void setNivelReceita(int level);
+
+  // Closing a window the right way: the main window registers how it closes its embedded window.
+  using EmbeddedCloser = std::function<bool(QObject* window)>;  // true when it was the embedded one
+  static void setEmbeddedCloser(EmbeddedCloser closer);
+  static void FECHA_FORM(QObject* window);
+
+  QString connectionName() const { return conexao_; }
+
+ private:
+  QString conexao_;
+  QString conexaoSeg_;
+  QString conexaoPCASP_;
+  RowSet cliente_;
+  QString est_;
+  QString exercicio_;
+  IPCASPRef pcasp_;
+};
