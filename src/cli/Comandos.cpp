@@ -1,0 +1,84 @@
+#include "cli/Comandos.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "data/Configuracao.h"
+#include "data/NivelReceita.h"
+#include "data/Tdm.h"
+#include "db/SuiteDatabases.h"
+#include "platform/ui/Outcomes.h"
+
+namespace comandos {
+namespace {
+
+QString caminhoOuErro(const QString& code) {
+  try {
+    return config::Retorna_Caminho(code);
+  } catch (const AppError& e) {
+    return QStringLiteral("(erro: ") + e.message() + ')';
+  }
+}
+
+}  // namespace
+
+int caminhos(QTextStream& out) {
+  const QString pasta = config::Retorna_PastaIni(QStringLiteral("QUAX.INI"));
+  const IniFile ini = config::lerQuaxIni();
+  out << "Pasta do QUAX.INI: " << pasta << (ini.exists() ? "" : "  (arquivo QUAX.INI não encontrado)") << "\n";
+  out << "Modo: " << (ini.value("QUAX", "Servidor").isEmpty() ? "local (Firebird embarcado)" : "servidor") << "\n\n";
+
+  const QStringList codes = {"D", "B", "DS", "BS", "TD", "TB", "RTM"};
+  for (const QString& code : codes) {
+    const QString path = caminhoOuErro(code);
+    out << QString(code).leftJustified(4) << path;
+    if (code.startsWith('D') || code == "TD" || code == "RTM")
+      out << "  -> " << config::nativePath(path) << (QFileInfo(config::nativePath(path)).isDir() ? "" : " (não existe)");
+    out << "\n";
+  }
+  out << "\n";
+
+  const QString ano = ini.value("QUAX", "Ano");
+  QString seguinte;
+  try {
+    seguinte = QString::number(config::anoSeguinte());
+  } catch (const ConversionError&) {
+    seguinte = "?";
+  }
+  struct Base {
+    QString file, code;
+  };
+  const QList<Base> bases = {{"QUAX" + ano + ".FDB", "D"}, {"QUAX" + seguinte + ".FDB", "DS"}, {"TCE_PCASP.FDB", "TD"}};
+  bool todas = true;
+  for (const Base& b : bases) {
+    const bool abre = config::TestaConexaoBase(b.file, b.code);
+    todas = todas && abre;
+    out << QString(b.file).leftJustified(16) << (abre ? "abre" : "NÃO ABRE") << "\n";
+  }
+  out.flush();
+  return todas ? 0 : 3;
+}
+
+int contexto(QTextStream& out) {
+  Tdm dm;
+  const int nivel = defineNivelReceita(dm);
+  out << "Exercício: " << dm.exercicio() << "\n";
+  out << "Estado: " << dm.est() << "\n";
+  out << "Entidade: " << dm.cliente("CLNT1").toString().trimmed() << "\n";
+  out << "Nível da receita: " << nivel << "\n";
+  out << "Versão: " << QStringLiteral(QUAX_VERSAO) << "\n";
+  out.flush();
+  return 0;
+}
+
+int demo(const QString& dir, int escala, QTextStream& out) {
+  if (escala < 1) throw AppError(QStringLiteral("A escala deve ser um número inteiro maior que zero."));
+  const QString absolute = QDir(dir).absolutePath();
+  const QString prog = suite::createDemoInstallation(absolute, suite::DemoOptions{escala, 2018});
+  out << "Instalação de demonstração criada em " << absolute << "\n";
+  out << "Configuração: " << prog << "QUAX.INI\n";
+  out.flush();
+  return 0;
+}
+
+}  // namespace comandos

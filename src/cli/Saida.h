@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+// Exit statuses of the command line.
+enum Status : int {
+  Concluido = 0,   // the run reached its end
+  Recusado = 1,    // a check refused the run (its message was printed)
+  UsoErrado = 2,   // wrong usage
+  ErroDeDados = 3  // a database or file error
+};
+
+// Runs a command, turning the domain's outcomes into an exit status; errors not shown yet are printed.
+int executa(const std::function<int()>& command);

@@ -1,0 +1,67 @@
+// siope-gerador: the SIOPE generator on the command line, over the same domain code as the windows.
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTextStream>
+#include <cstdio>
+
+#include "cli/Comandos.h"
+#include "cli/Saida.h"
+#include "data/Configuracao.h"
+
+namespace {
+
+const char* kUso =
+    "Uso:\n"
+    "  siope-gerador caminhos --pasta-ini DIR\n"
+    "  siope-gerador contexto --pasta-ini DIR\n"
+    "  siope-gerador demo DIR [--escala N]\n";
+
+int usoErrado(const QString& why) {
+  std::fprintf(stderr, "%s\n%s", qUtf8Printable(why), kUso);
+  return UsoErrado;
+}
+
+// Takes "--name VALUE" out of args; empty when absent. `ok` turns false when the value is missing.
+QString opcao(QStringList& args, const QString& name, bool* ok) {
+  const qsizetype at = args.indexOf(name);
+  if (at < 0) return {};
+  if (at + 1 >= args.size()) {
+    *ok = false;
+    return {};
+  }
+  const QString value = args.at(at + 1);
+  args.remove(at, 2);
+  return value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QStringList args = app.arguments().mid(1);
+  if (args.isEmpty()) return usoErrado(QStringLiteral("Falta o comando."));
+  const QString command = args.takeFirst();
+  QTextStream out(stdout);
+
+  bool ok = true;
+  const QString pastaIni = opcao(args, "--pasta-ini", &ok);
+  if (!ok) return usoErrado(QStringLiteral("--pasta-ini precisa de uma pasta."));
+  if (!pastaIni.isEmpty()) config::setProgramFolder(pastaIni);
+
+  if (command == "caminhos" || command == "contexto") {
+    if (!args.isEmpty()) return usoErrado(QStringLiteral("Argumento inesperado: ") + args.first());
+    return executa([&] { return command == "caminhos" ? comandos::caminhos(out) : comandos::contexto(out); });
+  }
+  if (command == "demo") {
+    const QString escalaText = opcao(args, "--escala", &ok);
+    if (!ok) return usoErrado(QStringLiteral("--escala precisa de um número."));
+    int escala = 1;
+    if (!escalaText.isEmpty()) {
+      escala = escalaText.toInt(&ok);
+      if (!ok || escala < 1) return usoErrado(QStringLiteral("--escala precisa de um número inteiro positivo."));
+    }
+    if (args.size() != 1) return usoErrado(QStringLiteral("demo precisa de uma pasta."));
+    return executa([&] { return comandos::demo(args.first(), escala, out); });
+  }
+  return usoErrado(QStringLiteral("Comando desconhecido: ") + command);
+}
