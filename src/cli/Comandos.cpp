@@ -6,7 +6,9 @@
 #include "data/Configuracao.h"
 #include "data/NivelReceita.h"
 #include "data/Tdm.h"
+#include "cli/TelaLinhaDeComando.h"
 #include "db/SuiteDatabases.h"
+#include "generator/TdmGeradorBimestral.h"
 #include "platform/ui/Outcomes.h"
 
 namespace comandos {
@@ -69,6 +71,25 @@ int contexto(QTextStream& out) {
   out << "Versão: " << QStringLiteral(QUAX_VERSAO) << "\n";
   out.flush();
   return 0;
+}
+
+int gerar(const OpcoesGerar& opcoes, QTextStream& out) {
+  Tdm dm;
+  Tdm::setUsuario(opcoes.usuario);
+  TdmGeradorBimestral gerador(dm);
+  TelaLinhaDeComando tela;
+  tela.bimestre = opcoes.bimestre;
+  tela.caminho = QFileInfo(opcoes.saida).absoluteFilePath();
+  tela.empresa = opcoes.empresa;
+  tela.receitas = opcoes.receitas;
+  tela.despesas = opcoes.despesas;
+  if (!gerador.VERIFICA_TELA(tela)) return 1;
+  if (gerador.GERA_ARQUIVO(tela)) {
+    out << "Arquivo do SIOPE gerado: " << tela.caminho << "\n";
+    out.flush();
+    return 0;
+  }
+  return gerador.arquivoIncompleto() ? 3 : 1;
 }
 
 int demo(const QString& dir, int escala, QTextStream& out) {

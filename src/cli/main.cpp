@@ -12,6 +12,8 @@ namespace {
 
 const char* kUso =
     "Uso:\n"
+    "  siope-gerador gerar --pasta-ini DIR --bimestre 1..6 --saida ARQUIVO [--empresa CODIGO]\n"
+    "                      [--sem-receitas] [--sem-despesas] [--usuario NOME]\n"
     "  siope-gerador caminhos --pasta-ini DIR\n"
     "  siope-gerador contexto --pasta-ini DIR\n"
     "  siope-gerador demo DIR [--escala N]\n";
@@ -51,6 +53,22 @@ int main(int argc, char** argv) {
   if (command == "caminhos" || command == "contexto") {
     if (!args.isEmpty()) return usoErrado(QStringLiteral("Argumento inesperado: ") + args.first());
     return executa([&] { return command == "caminhos" ? comandos::caminhos(out) : comandos::contexto(out); });
+  }
+  if (command == "gerar") {
+    comandos::OpcoesGerar opcoes;
+    const QString bimestre = opcao(args, "--bimestre", &ok);
+    opcoes.saida = opcao(args, "--saida", &ok);
+    opcoes.empresa = opcao(args, "--empresa", &ok);
+    opcoes.usuario = opcao(args, "--usuario", &ok);
+    if (!ok) return usoErrado(QStringLiteral("Falta o valor de uma opção."));
+    opcoes.receitas = !args.removeOne("--sem-receitas");
+    opcoes.despesas = !args.removeOne("--sem-despesas");
+    if (!args.isEmpty()) return usoErrado(QStringLiteral("Argumento inesperado: ") + args.first());
+    opcoes.bimestre = bimestre.toInt(&ok);
+    if (!ok || opcoes.bimestre < 1 || opcoes.bimestre > 6)
+      return usoErrado(QStringLiteral("--bimestre precisa de um número de 1 a 6."));
+    if (opcoes.saida.isEmpty()) return usoErrado(QStringLiteral("--saida precisa do caminho do arquivo."));
+    return executa([&] { return comandos::gerar(opcoes, out); });
   }
   if (command == "demo") {
     const QString escalaText = opcao(args, "--escala", &ok);
