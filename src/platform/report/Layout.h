@@ -1,0 +1,22 @@
+#pragma once
+#include <QStringList>
+#include <vector>
+
+#include "platform/report/Document.h"
+#include "platform/report/Pipeline.h"
+#include "platform/report/Report.h"
+
+namespace report {
+
+// The order in which the pipeline's rows print: stably sorted by the fields, each ascending, nulls first;
+// numbers compare as numbers, texts by their characters. AppError for a field the pipeline lacks.
+std::vector<int> sortRows(const Pipeline& pipeline, const QStringList& fields);
+
+// Lays the report out in two passes over its sorted rows: the first computes every total ahead (so a
+// group header prints the total of its own group, restarting at each break of that group), the second
+// breaks groups and pages and positions every printed item. Page counts are filled in at the end.
+// AppError when the sort or a group names a field the data pipeline lacks, or when text must be measured
+// without a QGuiApplication.
+Document layout(const Report& report);
+
+}  // namespace report
