@@ -1,0 +1,126 @@
+// Writing the change log of a client data set to a database table, one statement per changed record.
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "platform/dataset/ClientDataSet.h"
+
+namespace {
+
+bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+// A table or column name as it goes into the statement: plain names as they are, anything else quoted
+// (so a name can never change what the statement does).
+QString identifier(const QString& name) {
+  static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+  if (plain.match(name).hasMatch()) return name;
+  return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
+struct Statement {
+  QString sql;
+  QVariantList values;
+};
+
+void addKeyCondition(Statement& st, const FieldDefs& fields, const std::vector<int>& keys,
+                     const std::vector<QVariant>& original) {
+  QStringList parts;
+  for (int k : keys) {
+    if (isNull(original[k])) {
+      parts << identifier(fields[k].name) + QLatin1String(" IS NULL");
+    } else {
+      parts << identifier(fields[k].name) + QLatin1String(" = ?");
+      st.values << original[k];
+    }
+  }
+  st.sql += QLatin1String(" WHERE ") + parts.join(QLatin1String(" AND "));
+}
+
+QString serverText(const QSqlError& error) {
+  QString text = error.databaseText().trimmed();
+  if (text.isEmpty()) text = error.driverText().trimmed();
+  if (text.isEmpty()) text = error.text().trimmed();
+  return text;
+}
+
+}  // namespace
+
+QList<ApplyFailure> ClientDataSet::applyUpdates(QSqlDatabase db, const QString& table, const QStringList& keyFields,
+                                                const QStringList& writableFields) {
+  using Status = DataSetRecord::Status;
+  checkBrowseMode();
+  if (table.trimmed().isEmpty()) fail(QStringLiteral("Table name missing"));
+  std::vector<int> keys;
+  for (const QString& k : keyFields) keys.push_back(fieldByName(k).index());
+  if (keys.empty()) fail(QStringLiteral("Unable to find record. No key specified"));
+  std::vector<bool> writable(fields_.size(), writableFields.isEmpty());
+  for (const QString& w : writableFields) writable[fieldByName(w).index()] = true;
+  for (int k : keys) writable[k] = true;
+  const QString target = identifier(table.trimmed());
+
+  QList<ApplyFailure> failures;
+  for (const DataSetRecord& r : records_) {
+    Statement st;
+    UpdateStatus kind = UpdateStatus::Unmodified;
+    const std::vector<QVariant>& original = r.original ? *r.original : r.values;
+    switch (r.status) {
+      case Status::Modified: {
+        kind = UpdateStatus::Modified;
+        QStringList sets;
+        for (int f = 0; f < fields_.size(); ++f) {
+          if (!writable[f] || r.values[f] == original[f]) continue;
+          sets << identifier(fields_[f].name) + QLatin1String(" = ?");
+          st.values << r.values[f];
+        }
+        if (sets.isEmpty()) continue;  // edited back to what it was
+        st.sql = QLatin1String("UPDATE ") + target + QLatin1String(" SET ") + sets.join(QLatin1String(", "));
+        addKeyCondition(st, fields_, keys, original);
+        break;
+      }
+      case Status::Inserted: {
+        kind = UpdateStatus::Inserted;
+        QStringList columns, marks;
+        for (int f = 0; f < fields_.size(); ++f) {
+          if (!writable[f] || isNull(r.values[f])) continue;
+          columns << identifier(fields_[f].name);
+          marks << QStringLiteral("?");
+          st.values << r.values[f];
+        }
+        if (columns.isEmpty()) continue;
+        st.sql = QLatin1String("INSERT INTO ") + target + QLatin1String(" (") + columns.join(QLatin1String(", ")) +
+                 QLatin1String(") VALUES (") + marks.join(QLatin1String(", ")) + u')';
+        break;
+      }
+      case Status::Deleted:
+        kind = UpdateStatus::Deleted;
+        st.sql = QLatin1String("DELETE FROM ") + target;
+        addKeyCondition(st, fields_, keys, original);
+        break;
+      default:
+        continue;
+    }
+
+    ApplyFailure failure;
+    failure.kind = kind;
+    failure.bookmark = r.status == Status::Deleted ? 0 : r.id;
+    for (int k : keys) failure.keyValues << original[k];
+
+    QSqlQuery query(db);
+    if (!query.prepare(st.sql)) {
+      failure.message = serverText(query.lastError());
+      failures << failure;
+      continue;
+    }
+    for (int i = 0; i < st.values.size(); ++i) query.bindValue(i, st.values[i]);
+    if (!query.exec()) {
+      failure.message = serverText(query.lastError());
+      failures << failure;
+      continue;
+    }
+    if (kind != UpdateStatus::Inserted && query.numRowsAffected() == 0) {
+      failure.message = QStringLiteral("Record not found or changed by another user");
+      failures << failure;
+    }
+  }
+  return failures;
+}
