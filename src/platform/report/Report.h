@@ -96,6 +96,7 @@ class Component {
  private:
   friend class Report;
   friend class Band;
+  friend class TemplateReader;
   ComponentKind kind_;
   QString name_;
   Band* band_ = nullptr;
@@ -133,6 +134,7 @@ class Band {
  private:
   friend class Report;
   friend class Group;
+  friend class TemplateReader;
   Band(Report* report, BandKind kind, QString name, Group* group = nullptr)
       : kind_(kind), name_(std::move(name)), group_(group), report_(report) {}
   BandKind kind_;
@@ -156,6 +158,7 @@ class Group {
 
  private:
   friend class Report;
+  friend class TemplateReader;
   Group(Report* report, QString name, QString headerName, QString footerName);
   QString name_;
   std::unique_ptr<Band> header_;
