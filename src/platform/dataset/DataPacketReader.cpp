@@ -225,6 +225,7 @@ class Reader {
 
   void readRows() {
     const int fieldCount = static_cast<int>(content_.fields.size());
+    lastText_.assign(fieldCount, QString());
     while (nextChild()) {
       if (xml_->name() != u"ROW") fail(QStringLiteral("elemento <%1> inesperado em <ROWDATA>").arg(xml_->name()));
       DataSetRecord record;
@@ -244,7 +245,15 @@ class Reader {
         const int f = fieldOfAttribute(name, hint);
         if (f < 0) fail(QStringLiteral("o atributo %1 da linha não corresponde a nenhum campo").arg(name));
         hint = f + 1;
-        record.values[f] = convert(content_.fields[f], a.value());
+        const FieldType type = content_.fields[f].type;
+        if (type == FieldType::String || type == FieldType::WideString) {
+          // Texts that repeat the previous row's value (codes, labels, flags) share its storage.
+          QString& last = lastText_[f];
+          if (a.value() != last) last = a.value().toString();
+          record.values[f] = last;
+        } else {
+          record.values[f] = convert(content_.fields[f], a.value());
+        }
         if (present.empty()) present.assign(fieldCount, false);
         present[f] = true;
       }
@@ -456,6 +465,7 @@ class Reader {
   QXmlStreamReader* xml_ = nullptr;
   DataSetContent content_;
   QStringList attrNames_;
+  std::vector<QString> lastText_;  // per field: the text of the last row that had one
   bool sawRoot_ = false;
   bool sawFields_ = false;
   QString changeLog_;
