@@ -3,6 +3,7 @@
 #include "TestInstallation.h"
 #include "data/Entidade.h"
 #include "data/Tdm.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Outcomes.h"
 
 using namespace entidade;
@@ -40,8 +41,8 @@ TEST_F(Entidade, NameAddressAndCnpjFollowMnome) {
   EXPECT_EQ(Retorna_Entidade(dm, "NOME", "1"), QString("MUNICIPIO DE TESTE"));
   EXPECT_EQ(Retorna_Entidade(dm, "ENDERECO", "99"), QString("RUA DA MATRIZ, 1"));
   EXPECT_EQ(Retorna_Entidade(dm, "OUTRO", "2"), QString());
-  // A typed code cannot change the statement.
-  EXPECT_EQ(Retorna_Entidade(dm, "NOME", "2' OR '1'='1"), QString("MUNICIPIO DE TESTE"));
+  // A typed code cannot change the statement: it is only a text that is no entity number.
+  EXPECT_THROW(Retorna_Entidade(dm, "NOME", "2' OR '1'='1"), DatabaseError);
 }
 
 TEST_F(Entidade, SignatoriesByPeriodEntityAndMunicipality) {

@@ -8,6 +8,7 @@
 #include "data/Tdm.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Firebird.h"
 #include "platform/text/Windows1252.h"
 #include "platform/ui/UserInterface.h"
 
@@ -25,17 +26,17 @@ const QStringList kReceitas1 = {
 };
 
 const QStringList kDespesas1 = {
-    "V;1;1176;3.33.90.39.00;Outros Serviços, Pessoa Jurídica;8000,00;3000,00;0,00;0,00;0,00",
-    "V;1;1325;3.33.90.39.00;Outros Serviços, Pessoa Jurídica;4000,00;1500,00;0,00;0,00;0,00",
-    "V;1;1400;3.31.90.11.00;Vencimentos e Vantagens Fixas;3000,00;0,00;0,00;0,00;0,00",
-    "V;1;1400;3.33.90.39.00;Outros Serviços, Pessoa Jurídica;700,00;0,00;0,00;0,00;0,00",
-    "V;1;32;3.31.90.11.00;Vencimentos e Vantagens Fixas;0,00;0,00;0,00;0,00;0,00",
-    "V;1;32;3.31.90.11.00;Vencimentos e Vantagens Fixas;60000,00;10000,00;0,00;0,00;0,00",
-    "V;1;32;3.31.90.13.00;Obrigações Patronais;15000,00;0,00;0,00;0,00;0,00",
-    "V;1;32;3.33.90.39.00;Outros Serviços, Pessoa Jurídica;1000,00;0,00;0,00;0,00;0,00",
-    "V;1;7;3.31.90.11.00;Vencimentos e Vantagens Fixas;131000,00;55000,00;45000,00;39000,00;0,00",
-    "V;1;712;3.31.90.11.00;Vencimentos e Vantagens Fixas;30000,00;7000,00;0,00;0,00;0,00",
-    "V;1;771;3.33.90.30.00;Material de Consumo;5000,00;2000,00;2000,00;2000,00;0,00",
+    "V;1;1176;3.33.90.39.00.00;Outros Serviços, Pessoa Jurídica;8000,00;3000,00;0,00;0,00;0,00",
+    "V;1;1325;3.33.90.39.00.00;Outros Serviços, Pessoa Jurídica;4000,00;1500,00;0,00;0,00;0,00",
+    "V;1;1400;3.31.90.11.00.00;Vencimentos e Vantagens Fixas;3000,00;0,00;0,00;0,00;0,00",
+    "V;1;1400;3.33.90.39.00.00;Outros Serviços, Pessoa Jurídica;700,00;0,00;0,00;0,00;0,00",
+    "V;1;32;3.31.90.11.00.00;Vencimentos e Vantagens Fixas;0,00;0,00;0,00;0,00;0,00",
+    "V;1;32;3.31.90.11.00.00;Vencimentos e Vantagens Fixas;60000,00;10000,00;0,00;0,00;0,00",
+    "V;1;32;3.31.90.13.00.00;Obrigações Patronais;15000,00;0,00;0,00;0,00;0,00",
+    "V;1;32;3.33.90.39.00.00;Outros Serviços, Pessoa Jurídica;1000,00;0,00;0,00;0,00;0,00",
+    "V;1;7;3.31.90.11.00.00;Vencimentos e Vantagens Fixas;131000,00;55000,00;45000,00;39000,00;0,00",
+    "V;1;712;3.31.90.11.00.00;Vencimentos e Vantagens Fixas;30000,00;7000,00;0,00;0,00;0,00",
+    "V;1;771;3.33.90.30.00.00;Material de Consumo;5000,00;2000,00;2000,00;2000,00;0,00",
 };
 
 QByteArray arquivo(const QStringList& linhas) {
@@ -54,7 +55,7 @@ QString documento(TestInstallation& inst, const QString& nome) { return inst.bas
 
 // An installation with the fixture municipality, a generator over it and the screen that records.
 class Geracao : public ::testing::Test {
- protected:
+ public:
   void prepara(const QString& estado = "SP") {
     municipio = std::make_unique<Municipio>(inst, estado);
     municipio->receitas2018();
@@ -128,7 +129,7 @@ TEST_F(Geracao, RioGrandeDoSulFollowsSiapc) {
   // Salário-educação by source: the revenue record has none, so nothing counts as salário-educação.
   QStringList esperado = kDespesas1;
   esperado.removeLast();
-  esperado.insert(1, "V;1;1176;3.33.90.30.00;Material de Consumo;5000,00;2000,00;2000,00;2000,00;0,00");
+  esperado.insert(0, "V;1;1176;3.33.90.30.00.00;Material de Consumo;5000,00;2000,00;2000,00;2000,00;0,00");
   EXPECT_EQ(saida(), arquivo(kReceitas1 + esperado));
 
   municipio->sql(municipio->atual, "INSERT INTO TCERS_PARAM (SIAPC) VALUES ('V')");
@@ -138,9 +139,9 @@ TEST_F(Geracao, RioGrandeDoSulFollowsSiapc) {
   const QString texto = QString::fromLatin1(saida());
   EXPECT_FALSE(texto.contains("V;1;7;")) << texto.toStdString();
   EXPECT_FALSE(texto.contains("V;1;712;"));
-  EXPECT_TRUE(texto.contains("V;1;1176;3.33.90.39.00;"));
-  EXPECT_TRUE(texto.contains("V;1;771;3.33.90.30.00;"));
-  EXPECT_TRUE(texto.contains("V;1;32;3.31.90.13.00;"));
+  EXPECT_TRUE(texto.contains("V;1;1176;3.33.90.39.00.00;"));
+  EXPECT_TRUE(texto.contains("V;1;771;3.33.90.30.00.00;"));
+  EXPECT_TRUE(texto.contains("V;1;32;3.31.90.13.00.00;"));
 }
 
 TEST_F(Geracao, EntityFilterAndPartialRuns) {
@@ -151,7 +152,7 @@ TEST_F(Geracao, EntityFilterAndPartialRuns) {
   EXPECT_TRUE(texto.contains("V;1;1;4.11.12.01.01.00;IPTU;105000,00;30000,00;0,00\r\n"));
   EXPECT_FALSE(texto.contains("472102901000"));  // entity 3
   EXPECT_TRUE(texto.contains("V;1;1;4.95.11.12.01.00;IPTU;40000,00;12000,00;0,00"));  // borrowed entity 1
-  EXPECT_TRUE(texto.contains("V;1;7;3.31.90.11.00;Vencimentos e Vantagens Fixas;110000,00;50000,00;40000,00;35000,00"));
+  EXPECT_TRUE(texto.contains("V;1;7;3.31.90.11.00.00;Vencimentos e Vantagens Fixas;110000,00;50000,00;40000,00;35000,00"));
 
   tela.empresa.clear();
   tela.receitas = false;
@@ -170,9 +171,9 @@ TEST_F(Geracao, SixthBimesterAddsTheFollowingYear) {
   ASSERT_TRUE(gera()) << screen.texts().join(" / ").toStdString();
   EXPECT_EQ(gerador->DTF, QString("31/12/2018"));
   QStringList despesas = kDespesas1;
-  despesas[2] = "V;1;1400;3.31.90.11.00;Vencimentos e Vantagens Fixas;3000,00;0,00;0,00;0,00;9000,00";  // once
-  despesas[6] = "V;1;32;3.31.90.13.00;Obrigações Patronais;15000,00;0,00;0,00;0,00;16000,00";
-  despesas[8] = "V;1;7;3.31.90.11.00;Vencimentos e Vantagens Fixas;131000,00;55000,00;45000,00;39000,00;140000,00";
+  despesas[2] = "V;1;1400;3.31.90.11.00.00;Vencimentos e Vantagens Fixas;3000,00;0,00;0,00;0,00;9000,00";  // once
+  despesas[6] = "V;1;32;3.31.90.13.00.00;Obrigações Patronais;15000,00;0,00;0,00;0,00;16000,00";
+  despesas[8] = "V;1;7;3.31.90.11.00.00;Vencimentos e Vantagens Fixas;131000,00;55000,00;45000,00;39000,00;140000,00";
   const QStringList receitas = {
       "V;1;1;4.11.12.01.01.00;IPTU;156000,00;60000,50;120000,00",
       "V;1;1;4.11.13.03.01.00;ITBI;30000,00;3000,00;0,00",
@@ -187,6 +188,7 @@ TEST_F(Geracao, SixthBimesterAddsTheFollowingYear) {
 
 TEST_F(Geracao, MissingFollowingYearStopsTheAnnualRunSilently) {
   prepara();
+  fb::close(municipio->seguinte.connectionName());
   QFile::remove(inst.baseFolder() + "ARQ2019/QUAX2019.FDB");
   tela.indice = 5;
   EXPECT_FALSE(gera());
@@ -231,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
         Recusa{"Unclassified365",
                [](Geracao& g) {
                  g.municipio->sql(g.municipio->atual,
-                                  "UPDATE DESDIS SET EDCRECHE = NULL, EDPREESCOLA = NULL WHERE FICHA = 108");
+                                  "UPDATE DESDIS SET TIPO = 'EI', EDCRECHE = NULL, EDPREESCOLA = NULL WHERE FICHA = 108");
                },
                "Existe Fichas de Educação Infantil, Informe se são \"Creche\" ou \"Pré-Escola\"", "TfrmEDInfantil"},
         Recusa{"BlankRevenueCode",

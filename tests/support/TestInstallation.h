@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "QtPrinters.h"
+
 // A suite installation in a temporary folder, as the program finds it: prog/QUAX.INI, the exercise
 // databases under QUAX_8/CIDADES/TESTE/ARQyyyy/ and TABDEF/TCE_PCASP.FDB, built from our own schema.
 // With QUAX_TEST_SERVIDOR set (e.g. "localhost"), the databases are created through that server and

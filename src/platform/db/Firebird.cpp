@@ -133,3 +133,30 @@ QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values) 
 }
 
 }  // namespace fb
+
+namespace fb {
+namespace {
+
+// Firebird's SQL_TEXT (CHAR) and SQL_VARYING (VARCHAR) type codes; odd values are the nullable forms.
+bool isChar(int typeId) { return typeId == 452 || typeId == 453; }
+bool isVarchar(int typeId) { return typeId == 448 || typeId == 449; }
+constexpr int kBytesPerCharacter = 4;  // UTF8, the connection's character set
+
+}  // namespace
+
+int characterWidth(const QSqlField& field) {
+  const int id = field.typeID();
+  if ((isChar(id) || isVarchar(id)) && field.length() > 0) return field.length() / kBytesPerCharacter;
+  return field.length();
+}
+
+QVariant suiteValue(const QVariant& value, const QSqlField& field) {
+  if (!isChar(field.typeID()) || value.isNull() || value.typeId() != QMetaType::QString) return value;
+  const QString text = value.toString();
+  const int width = characterWidth(field);
+  if (width <= 0 || text.size() <= width) return value;
+  // Only blanks stand past the declared width: the padding to the byte length.
+  return text.left(width);
+}
+
+}  // namespace fb

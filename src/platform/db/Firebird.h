@@ -1,5 +1,6 @@
 #pragma once
 #include <QSqlDatabase>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantMap>
@@ -45,5 +46,15 @@ QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values =
 
 // Whether `database` names a server ("host:path"), as opposed to a local file or a drive-letter path.
 bool isRemote(const QString& database);
+
+}  // namespace fb
+
+namespace fb {
+
+// Qt's Firebird driver always talks UTF-8, so a CHAR(n) column arrives padded to its byte length
+// (4 × n) and text columns report 4 × n as their length. These give back the suite's view: CHAR(n)
+// values padded to n characters, text widths in characters.
+int characterWidth(const QSqlField& field);
+QVariant suiteValue(const QVariant& value, const QSqlField& field);
 
 }  // namespace fb

@@ -1,5 +1,7 @@
 #include "platform/db/RowSet.h"
 
+#include "platform/db/Firebird.h"
+
 int RowSet::fieldIndex(const QString& name) const {
   for (int i = 0; i < fields.size(); ++i)
     if (fields[i].compare(name, Qt::CaseInsensitive) == 0) return i;
@@ -19,7 +21,7 @@ RowSet RowSet::fetchAll(QSqlQuery& query) {
   while (query.next()) {
     QVariantList row;
     row.reserve(record.count());
-    for (int i = 0; i < record.count(); ++i) row << query.value(i);
+    for (int i = 0; i < record.count(); ++i) row << fb::suiteValue(query.value(i), record.field(i));
     set.rows << row;
   }
   return set;
