@@ -335,3 +335,48 @@ TEST(DataPacket, FieldNamesThatAreNoXmlNamesSurvive) {
   EXPECT_EQ(read.fieldByName("RowState").asInteger(), 2);
   EXPECT_EQ(read.changeCount(), 0);
 }
+
+TEST(DataPacket, DeclaredEncodingsAreHonoured) {
+  const QString packet = QString::fromUtf8(
+      "<?xml version=\"1.0\" encoding=\"%1\"?>\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+      "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"40\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
+      "<ROW NOME=\"Conceição – ação\"/></ROWDATA></DATAPACKET>");
+  QByteArray utf16 = "\xFF\xFE";
+  const QString utf16Text = packet.arg("UTF-16");
+  utf16.append(reinterpret_cast<const char*>(utf16Text.utf16()), utf16Text.size() * 2);
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"UTF-16 with byte order mark", utf16},
+      {"windows-1252", text::toWindows1252(packet.arg("windows-1252"))},
+      {"UTF-8 with byte order mark", "\xEF\xBB\xBF" + packet.arg("UTF-8").toUtf8()},
+      {"utf-8 in small letters, blanks before the declaration", "\r\n  " + packet.arg("utf-8").toUtf8()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClientDataSet ds;
+    ds.loadFromBytes(c.bytes);
+    EXPECT_EQ(ds.fieldByName("NOME").asString(), QString::fromUtf8("Conceição – ação"));
+  }
+  ClientDataSet ds;
+  EXPECT_THROW(ds.loadFromBytes(packet.arg("x-nao-existe").toUtf8(), "X.XML"), DataPacketError);
+}
+
+TEST(DataPacket, AnOrderOrFilterThatNoLongerFitsLeavesTheDataSetAsItWas) {
+  ClientDataSet ds;
+  ds.loadFromFile(dataFile("siope_despesa.xml"));
+  ds.setIndexFieldNames("CHAVE;CODIGO");
+  EXPECT_THROW(ds.loadFromFile(dataFile("rowdata_empty.xml")), DataSetError);
+  EXPECT_EQ(ds.recordCount(), 7);
+  EXPECT_EQ(ds.fieldNames().first(), "TIPO");
+  ds.setIndexFieldNames("");
+  ds.setFilter("CHAVE = 'N'");
+  ds.setFiltered(true);
+  EXPECT_THROW(ds.loadFromFile(dataFile("rowdata_empty.xml")), FilterError);
+  EXPECT_EQ(ds.recordCount(), 2);
+  // With the filter switched off the other packet loads, and the filter waits for a field list it fits.
+  ds.setFiltered(false);
+  ds.loadFromFile(dataFile("rowdata_empty.xml"));
+  EXPECT_EQ(ds.fieldNames(), QStringList({"FICHA", "SIOPE_ID"}));
+}

@@ -75,10 +75,17 @@ void ClientDataSet::emptyDataSet() {
   setCursor(0);
 }
 
-// Takes a complete new content (loaded packet, SQL result, created set). Filter text, its switch and
-// the index field names stay; they are bound to the new fields, and when they no longer fit (a field
-// gone) the error is raised with the new content already in place.
+// Takes a complete new content (loaded packet, SQL result, created set). The filter (text and switch)
+// and the index field names stay and are bound to the new fields first: when they do not fit (a field
+// is gone), the error is raised and nothing changes.
 void ClientDataSet::adopt(DataSetContent&& content) {
+  std::vector<int> indexFields;
+  std::vector<bool> descending;
+  resolveIndex(indexText_, content.fields, indexFields, descending);
+  std::unique_ptr<CompiledFilter> compiled;
+  if (filtered_ && filterTree_)
+    compiled = std::make_unique<CompiledFilter>(*filterTree_, filterText_, content.fields,
+                                                filterOptions_.testFlag(FilterOption::CaseInsensitive));
   ChangeNotice notice(this);
   resetStorage();
   fields_ = std::move(content.fields);
@@ -88,15 +95,32 @@ void ClientDataSet::adopt(DataSetContent&& content) {
   nextId_ = 1;
   for (DataSetRecord& r : records_) r.id = nextId_++;
   state_ = State::Browse;
-  const QString index = indexText_;
-  indexText_.clear();
+  indexFields_ = std::move(indexFields);
+  indexDescending_ = std::move(descending);
+  compiledFilter_ = std::move(compiled);
   rebuildView();
   setCursor(0);
-  if (!index.isEmpty()) setIndexFieldNames(index);
-  if (filtered_ && filterTree_) {
-    bindFilter();
-    rebuildView();
-    setCursor(0);
+}
+
+void ClientDataSet::resolveIndex(const QString& names, const FieldDefs& fields, std::vector<int>& indexFields,
+                                 std::vector<bool>& descending) const {
+  for (const QString& part : names.split(u';', Qt::SkipEmptyParts)) {
+    QString name = part.trimmed();
+    if (name.isEmpty()) continue;
+    bool desc = false;
+    if (name.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)) {
+      desc = true;
+      name.chop(5);
+    } else if (name.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive)) {
+      name.chop(4);
+    }
+    name = name.trimmed();
+    int found = -1;
+    for (int i = 0; i < fields.size() && found < 0; ++i)
+      if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0) found = i;
+    if (found < 0) fail(QStringLiteral("Field '%1' not found").arg(name));
+    indexFields.push_back(found);
+    descending.push_back(desc);
   }
 }
 
@@ -257,19 +281,7 @@ void ClientDataSet::setIndexFieldNames(const QString& names) {
   std::vector<int> fields;
   std::vector<bool> descending;
   if (isActive()) {
-    for (const QString& part : names.split(u';', Qt::SkipEmptyParts)) {
-      QString name = part.trimmed();
-      if (name.isEmpty()) continue;
-      bool desc = false;
-      if (name.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)) {
-        desc = true;
-        name.chop(5);
-      } else if (name.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive)) {
-        name.chop(4);
-      }
-      fields.push_back(fieldByName(name.trimmed()).index());  // throws before anything changes
-      descending.push_back(desc);
-    }
+    resolveIndex(names, fields_, fields, descending);  // throws before anything changes
     checkBrowseMode();
   }
   indexText_ = names;

@@ -99,6 +99,7 @@ class ClientDataSet : public QObject {
   const FieldDefs& fields() const { return fields_; }  // the fields of the open data set
   QStringList fieldNames() const;
   int fieldIndex(const QString& name) const;  // case-insensitive; -1 when absent
+  bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
   Field field(int index) const;
   Field fieldByName(const QString& name) const;  // throws DataSetError "<name>: Field 'X' not found"
   Field operator[](const QString& name) const { return fieldByName(name); }
@@ -237,6 +238,8 @@ class ClientDataSet : public QObject {
   void requireEditing() const;
   void checkBrowseMode();  // posts a pending edit before the cursor moves
   void adopt(DataSetContent&& content);
+  void resolveIndex(const QString& names, const FieldDefs& fields, std::vector<int>& indexFields,
+                    std::vector<bool>& descending) const;
   void resetStorage();
   void rebuildView();
   void bindFilter();
