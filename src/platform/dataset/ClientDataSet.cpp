@@ -402,7 +402,7 @@ void ClientDataSet::setValue(int field, const QVariant& value) {
 QVariant ClientDataSet::oldValue(int field) const {
   if (field < 0 || field >= fields_.size()) fail(QStringLiteral("Field index out of range"));
   const DataSetRecord* r = state_ == State::Insert ? nullptr : currentRecord();
-  if (!r) return {};
+  if (!r || r->status == DataSetRecord::Status::Inserted) return {};  // an inserted record had no value before
   if (r->original) return (*r->original)[field];
   return r->values[field];
 }

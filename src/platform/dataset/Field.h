@@ -28,7 +28,8 @@ class Field {
 
   // The value in storage form (see FieldDef.h); invalid when null.
   QVariant value() const;
-  // The value before the first change still in the change log (the current value when unchanged).
+  // The value before the first change still in the change log (the current value when unchanged, null
+  // for a pending insert).
   QVariant oldValue() const;
   bool isNull() const;
 
