@@ -54,7 +54,8 @@ QByteArray toWindows1252(const QString& text) {
 }
 
 bool isValidUtf8(const QByteArray& bytes) {
-  QStringDecoder decoder(QStringDecoder::Utf8);
+  // Stateless: a sequence cut off at the end is an error too, not a character waiting for more bytes.
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   [[maybe_unused]] const QString decoded = decoder(bytes);
   return !decoder.hasError();
 }
