@@ -3,6 +3,9 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <memory>
+
+#include "platform/dataset/ClientDataSet.h"
 
 #include "platform/db/RowSet.h"
 #include "staterules/IPCASP.h"
@@ -56,6 +59,10 @@ class Tdm {
 
   QString connectionName() const { return conexao_; }
 
+  // The report signature block (document "ASSINATURA_RELATORIO.XML"), with its field list.
+  ClientDataSet& CdsAssinatura() { return *assinatura_; }
+  static FieldDefs camposAssinatura();
+
  private:
   QString conexao_;
   QString conexaoSeg_;
@@ -64,4 +71,5 @@ class Tdm {
   QString est_;
   QString exercicio_;
   IPCASPRef pcasp_;
+  std::unique_ptr<ClientDataSet> assinatura_;
 };

@@ -35,6 +35,13 @@ QVariant soma(const QVariant& atual, const QVariant& valor) {
 
 bool preenchido(const QVariant& v) { return !v.isNull() && !v.toString().trimmed().isEmpty(); }
 
+// A code read from a CHAR column carries blanks up to the column's width; they are no part of the code.
+QString codigoDe(const ClientDataSet& linhas, const QString& campo) {
+  QString texto = linhas.value(campo).toString();
+  while (texto.endsWith(' ')) texto.chop(1);
+  return texto;
+}
+
 // The worksheet field of a query row: its SIOPE field when the record has one, else the default.
 QString campoDaLinha(const ClientDataSet& linhas, const QString& campoPadrao) {
   if (preenchido(linhas.value(QStringLiteral("SIOPE_ID"))))
@@ -192,20 +199,18 @@ void TdmGeradorBimestral::SOMA_DESPESA(Secao secao, const Consulta& c) {
   doc.loadFromFile(documento(documentos::kDespesa));
   if (!linhas.isEmpty()) {
     const bool fundeb = secao == Secao::Fundeb;
-    QString codigoAnterior;
-    bool primeira = true;
     QSet<QString> seguinteSomado;  // accounts whose following-year appropriation this query already added
     for (linhas.first(); !linhas.eof(); linhas.next()) {
       const QString campo = campoDaLinha(linhas, c.campoPadrao);
       if (campo.isEmpty()) continue;
-      const QString codigo = linhas.value(QStringLiteral("CODIGO")).toString();
-      const QString tipo = linhas.value(QStringLiteral("TIPO")).toString();
-      if (periodo_.anual() && (primeira || codigo != codigoAnterior) && !seguinteSomado.contains(codigo)) {
+      const QString codigo = codigoDe(linhas, QStringLiteral("CODIGO"));
+      const QString tipo = codigoDe(linhas, QStringLiteral("TIPO"));
+      // The following year's appropriation of an account is fetched once per query: an account that comes
+      // back after another one (the sub-function list) would otherwise add it twice.
+      if (periodo_.anual() && !seguinteSomado.contains(codigo)) {
         SOMA_ORCADO_SEGUINTE(doc, codigo, campo, c, filtroExtra1, filtroExtra2, tiposSeguinte, tipo);
         seguinteSomado.insert(codigo);
       }
-      primeira = false;
-      codigoAnterior = codigo;
 
       const bool achou = fundeb ? doc.locate(QStringLiteral("PLANILHA;CODIGO;TIPO"), QVariantList{campo, codigo, tipo})
                                 : doc.locate(QStringLiteral("PLANILHA;CODIGO"), QVariantList{campo, codigo});
@@ -220,7 +225,7 @@ void TdmGeradorBimestral::SOMA_DESPESA(Secao secao, const Consulta& c) {
         doc.setValue("PREFIXO", QStringLiteral("V"));
         doc.setValue("EMPRESA", QStringLiteral("1"));
         doc.setValue("PLANILHA", campo);
-        doc.setValue("SUBFUNCAO", linhas.value(QStringLiteral("SUBFUNCAO")));
+        doc.setValue("SUBFUNCAO", codigoDe(linhas, QStringLiteral("SUBFUNCAO")));
         doc.setValue("CODIGO", codigo);
         doc.setValue("DESCRICAO", linhas.value(QStringLiteral("NOME")));
         doc.setValue("NOME_PLANILHA", c.rotulo);
@@ -265,7 +270,7 @@ void TdmGeradorBimestral::SOMA_ORCADO_SEGUINTE(ClientDataSet& doc, const QString
       doc.setValue("PREFIXO", QStringLiteral("V"));
       doc.setValue("EMPRESA", QStringLiteral("1"));
       doc.setValue("PLANILHA", campo);
-      doc.setValue("SUBFUNCAO", seguinte.value(QStringLiteral("SUBFUNCAO")));
+      doc.setValue("SUBFUNCAO", codigoDe(seguinte, QStringLiteral("SUBFUNCAO")));
       doc.setValue("CODIGO", codigo);
       doc.setValue("DESCRICAO", seguinte.value(QStringLiteral("NOME")));
       doc.setValue("NOME_PLANILHA", c.rotulo);
@@ -287,10 +292,10 @@ void TdmGeradorBimestral::COPIA_FUNDEB(ClientDataSet& doc, const Consulta& c) {
   auto fo = consulta(QStringLiteral("FO"));
   auto fm = consulta(QStringLiteral("FM"));
   QSet<QString> codigosFm;
-  for (fm->first(); !fm->eof(); fm->next()) codigosFm.insert(fm->value(QStringLiteral("CODIGO")).toString());
+  for (fm->first(); !fm->eof(); fm->next()) codigosFm.insert(codigoDe(*fm, QStringLiteral("CODIGO")));
 
   for (fo->first(); !fo->eof(); fo->next()) {
-    const QString codigo = fo->value(QStringLiteral("CODIGO")).toString();
+    const QString codigo = codigoDe(*fo, QStringLiteral("CODIGO"));
     if (codigo.startsWith("333") || codigo.startsWith("332") || codigo.startsWith("344") || codigo.startsWith("345"))
       continue;
     if (codigosFm.contains(codigo)) continue;
@@ -302,7 +307,7 @@ void TdmGeradorBimestral::COPIA_FUNDEB(ClientDataSet& doc, const Consulta& c) {
     doc.setValue("PREFIXO", QStringLiteral("V"));
     doc.setValue("EMPRESA", QStringLiteral("1"));
     doc.setValue("PLANILHA", campo);
-    doc.setValue("SUBFUNCAO", fo->value(QStringLiteral("SUBFUNCAO")));
+    doc.setValue("SUBFUNCAO", codigoDe(*fo, QStringLiteral("SUBFUNCAO")));
     doc.setValue("CODIGO", codigo);
     doc.setValue("DESCRICAO", fo->value(QStringLiteral("NOME")));
     doc.setValue("NOME_PLANILHA", QString());

@@ -68,6 +68,7 @@ int TdmGeradorBimestral::somaReceitas(QSqlDatabase db, const QString& dataIni, b
   const QString valor = seguinte ? QStringLiteral("VALOR3") : QStringLiteral("VALOR1");
   for (linhas.first(); !linhas.eof(); linhas.next()) {
     CODIGO_VALIDO = linhas.value(QStringLiteral("CODRE")).toString();
+    while (CODIGO_VALIDO.endsWith(' ')) CODIGO_VALIDO.chop(1);  // blanks of a CHAR column are no part of it
     if (doc.locate(QStringLiteral("CODIGO"), CODIGO_VALIDO)) {
       doc.edit();
       doc.setValue(valor, soma(doc.value(valor), linhas.value(QStringLiteral("ORCADA_INICIAL_ANTERIOR"))));

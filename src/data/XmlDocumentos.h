@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+
+class ClientDataSet;
+class Tdm;
+
+// Small documents of the suite (XML data packets) kept in the exercise database, table XMLFORFILES, by
+// file name. A file of that name dropped into the data folder is new content: it is stored and then
+// retired as "_IMPORTADO_<name>" so that it is not taken again. Readers always load the stored copy.
+namespace xmldb {
+
+// The document name of a path: its file name in capitals.
+QString nomeDocumento(const QString& arquivo);
+
+// Imports `arquivo` when it exists, then loads the stored document into `cds` (left as it was when
+// nothing is stored). A stored document that is no valid packet raises the packet reader's error.
+void LOAD_XML_DB(Tdm& dm, ClientDataSet& cds, const QString& arquivo);
+
+// Stores the content of `cds` (its change log merged) as the document of `arquivo`, then retires the file
+// when it exists. An empty data set stores nothing.
+void SAVE_XML_DB(Tdm& dm, ClientDataSet& cds, const QString& arquivo);
+
+// Imports `arquivo` when it exists; true when the document is stored under a non-empty name.
+bool XML_DB_EXISTE(Tdm& dm, const QString& arquivo);
+
+// Prepares the signature block of the reports for entity `CodEMP` ("0": consolidated): the signature
+// document is loaded into the context's CdsAssinatura and filtered on the entity.
+void VerificaAssinatura(Tdm& dm, const QString& CodEMP);
+
+}  // namespace xmldb
