@@ -212,9 +212,29 @@ TEST(Layout, ReportsWithoutRows) {
   r.noData = NoDataBehavior::NoPages;
   EXPECT_EQ(layout(r).pageCount(), 0);
 
-  // No pipeline at all counts as no rows.
-  Report empty;
-  EXPECT_EQ(layout(empty).pageCount(), 1);
+  // A named pipeline that was not handed over counts as no rows.
+  Report missing;
+  missing.dataPipelineName = "NaoInformado";
+  missing.detail().addLabel("L", "linha", QRectF(0, 0, 20, 4));
+  missing.noData = NoDataBehavior::BlankPage;
+  Document blank = layout(missing);
+  ASSERT_EQ(blank.pageCount(), 1);
+  EXPECT_TRUE(blank.pages[0].items.empty());
+}
+
+TEST(Layout, ProgressIsToldEveryPageAndMayCancel) {
+  Report r;
+  fixtures::buildRevenueReport(r);
+  r.detail().height = 60;
+  std::vector<int> told;
+  const Document d = layout(r, [&](int done) {
+    told.push_back(done);
+    return true;
+  });
+  ASSERT_EQ(int(told.size()), d.pageCount());
+  EXPECT_EQ(told.front(), 0);
+  EXPECT_EQ(told.back(), d.pageCount() - 1);
+  EXPECT_THROW(layout(r, [](int done) { return done < 1; }), OperationAborted);
 }
 
 TEST(Layout, CallersAdjustComponentsByName) {
@@ -319,8 +339,7 @@ TEST(Layout, WrappingTextGrowsItsBandAndLongMemosContinueOnTheNextPage) {
   memoReport.page = PageSetup::a4();
   memoReport.pageHeader().height = 10;
   memoReport.pageHeader().addLabel("TIT", "RELATORIO DE ERROS EXPORTAÇÃO SAGRES", QRectF(0, 0, 150, 6));
-  memoReport.setDataPipeline(makeRowSet("Linha", {"X"}, {{1}}));
-  memoReport.detail().height = 5;
+  memoReport.detail().height = 5;  // no data pipeline: the detail band prints once
   QStringList text;
   for (int i = 0; i < 300; ++i) text << QString("Erro %1").arg(i);
   memoReport.detail().addMemo("MEMO", text.join('\n'), QRectF(0, 0, 180, 5));

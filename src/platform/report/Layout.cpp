@@ -199,11 +199,12 @@ struct Built {
 
 class Engine {
  public:
-  explicit Engine(const Report& report) : r_(report) {}
+  Engine(const Report& report, const LayoutProgress& progress) : r_(report), progress_(progress) {}
   Document run();
 
  private:
   const Report& r_;
+  const LayoutProgress& progress_;
   Document doc_;
   Pipeline* data_ = nullptr;
   int n_ = 0;
@@ -285,12 +286,20 @@ int Engine::formatIndex(const QString& format) {
 
 void Engine::prepareOrder() {
   data_ = r_.dataPipeline();
-  n_ = data_ ? data_->rowCount() : 0;
   groupCount_ = int(r_.groups().size());
-  order_ = data_ ? sortRows(*data_, r_.sortFields) : std::vector<int>{};
+  if (r_.dataPipelineName.trimmed().isEmpty()) {
+    // No data pipeline at all: the detail band prints once, with no row behind it.
+    data_ = nullptr;
+    n_ = 1;
+    order_ = {-1};
+  } else {
+    n_ = data_ ? data_->rowCount() : 0;
+    order_ = data_ ? sortRows(*data_, r_.sortFields) : std::vector<int>{};
+  }
   breakLevel_.assign(n_, groupCount_);
   if (n_ == 0) return;
   breakLevel_[0] = 0;
+  if (!data_) return;
   // Every group with a break field compares its field on consecutive rows; the outermost difference wins.
   std::vector<std::pair<int, Column>> columns;
   for (int g = 0; g < groupCount_; ++g) {
@@ -830,6 +839,7 @@ void Engine::printReprints() {
 }
 
 void Engine::startPage() {
+  if (progress_ && !progress_(int(doc_.pages.size()))) throw OperationAborted();
   doc_.pages.emplace_back();
   page_ = &doc_.pages.back();
   ++pageNumber_;
@@ -987,6 +997,7 @@ std::vector<int> sortRows(const Pipeline& pipeline, const QStringList& fields) {
   const int n = pipeline.rowCount();
   std::vector<int> order(n);
   for (int i = 0; i < n; ++i) order[i] = i;
+  if (n == 0) return order;  // nothing to sort (a closed data set has no fields either)
   std::vector<Column> columns;
   for (const QString& f : fields) {
     if (f.trimmed().isEmpty()) continue;
@@ -1003,6 +1014,6 @@ std::vector<int> sortRows(const Pipeline& pipeline, const QStringList& fields) {
   return order;
 }
 
-Document layout(const Report& report) { return Engine(report).run(); }
+Document layout(const Report& report, const LayoutProgress& progress) { return Engine(report, progress).run(); }
 
 }  // namespace report

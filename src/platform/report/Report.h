@@ -212,7 +212,8 @@ class Report {
   QString name;
   PageSetup page;
   NoDataBehavior noData = NoDataBehavior::BlankPage;
-  QString dataPipelineName;  // the pipeline whose rows drive the detail band
+  QString dataPipelineName;  // the pipeline whose rows drive the detail band; none named: the detail
+                             // band prints once (a page of labels and memos set by the caller)
   QStringList sortFields;    // rows are printed in this order (stable); empty = as the pipeline has them
   QLocale locale{QLocale::Portuguese, QLocale::Brazil};
   PrintSettings print;
