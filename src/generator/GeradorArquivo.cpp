@@ -55,7 +55,7 @@ bool TdmGeradorBimestral::escreveReceitas() {
     }
   }
   naoRelacionadas.mergeChangeLog();
-  naoRelacionadas.saveToFile(documento(documentos::kReceitaNaoRelacionada));
+  naoRelacionadas.saveToFile(documento(documentos::kReceitaNaoRelacionada), SaveOption::SkipDiskSync);
   GAUGE(TTela::Gauge::Todos, -99, true, -99);
   STATUS_ARQUIVO(QString(), STATUS_TXT);
   ofereceRelatorioReceitas(naoRelacionadas);
@@ -105,7 +105,7 @@ bool TdmGeradorBimestral::escreveDespesas() {
     }
   }
   naoRelacionadas.mergeChangeLog();
-  naoRelacionadas.saveToFile(documento(documentos::kDespesaNaoRelacionada));
+  naoRelacionadas.saveToFile(documento(documentos::kDespesaNaoRelacionada), SaveOption::SkipDiskSync);
   GAUGE(TTela::Gauge::Todos, -99, true, -99);
   STATUS_ARQUIVO(QString(), STATUS_TXT);
   ofereceRelatorioDespesas(naoRelacionadas);
@@ -151,7 +151,7 @@ void TdmGeradorBimestral::imprimeRelatorios() {
                          receita.value("VALOR1"), receita.value("VALOR2"), receita.value("VALOR3")});
   }
   tabela.mergeChangeLog();
-  tabela.saveToFile(documento(documentos::kRelatorioReceita));
+  tabela.saveToFile(documento(documentos::kRelatorioReceita), SaveOption::SkipDiskSync);
   ClientDataSet relReceita(QStringLiteral("cdsRelReceita"));
   relReceita.loadFromFile(documento(documentos::kRelatorioReceita));
   relReceita.setIndexFieldNames(QStringLiteral("CODIGO"));

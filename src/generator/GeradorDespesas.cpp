@@ -59,7 +59,7 @@ void TdmGeradorBimestral::CRIA_DOC_DESPESA() {
     ClientDataSet doc;
     doc.setFieldDefs(campos);
     doc.createDataSet();
-    doc.saveToFile(documento(nome));
+    doc.saveToFile(documento(nome), SaveOption::SkipDiskSync);
   }
 }
 
@@ -238,12 +238,12 @@ void TdmGeradorBimestral::SOMA_DESPESA(Secao secao, const Consulta& c) {
       doc.post();
     }
     doc.mergeChangeLog();
-    doc.saveToFile(documento(documentos::kDespesa));
+    doc.saveToFile(documento(documentos::kDespesa), SaveOption::SkipDiskSync);
   }
   if (secao == Secao::Fundeb) {
     COPIA_FUNDEB(doc, c);
     doc.mergeChangeLog();
-    doc.saveToFile(documento(documentos::kDespesa));
+    doc.saveToFile(documento(documentos::kDespesa), SaveOption::SkipDiskSync);
   }
 }
 

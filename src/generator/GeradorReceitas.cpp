@@ -20,7 +20,7 @@ void recria(const QString& caminho, const FieldDefs& campos) {
   ClientDataSet doc;
   doc.setFieldDefs(campos);
   doc.createDataSet();
-  doc.saveToFile(caminho);
+  doc.saveToFile(caminho, SaveOption::SkipDiskSync);
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ int TdmGeradorBimestral::somaReceitas(QSqlDatabase db, const QString& dataIni, b
     GAUGE(TTela::Gauge::Parte, -99, true, -99);
   }
   doc.mergeChangeLog();
-  doc.saveToFile(documento(documentos::kReceita));
+  doc.saveToFile(documento(documentos::kReceita), SaveOption::SkipDiskSync);
   return I;
 }
 

@@ -321,6 +321,15 @@ TEST(DataPacket, SavingReplacesTheFileOnlyWhenComplete) {
   read.loadFromFile(path);
   EXPECT_EQ(read.recordCount(), 2);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"IMPORTAR_DESPESA_SIOPE.XML"}));
+
+  // The same replacement without waiting for the disk, as the generator's work documents are written.
+  ds.appendRecord({"3"});
+  EXPECT_THROW(ds.saveToFile(dir.filePath("nao/existe/X.XML"), SaveOption::SkipDiskSync), DataPacketError);
+  EXPECT_EQ(readBytes(path), read.saveToBytes());
+  ds.saveToFile(path, SaveOption::SkipDiskSync);
+  read.loadFromFile(path);
+  EXPECT_EQ(read.recordCount(), 3);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"IMPORTAR_DESPESA_SIOPE.XML"}));
 }
 
 TEST(DataPacket, FieldNamesThatAreNoXmlNamesSurvive) {

@@ -34,7 +34,9 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(FilterOptions)
 // included, pending deletes left out) with no change log, which every reader of the format loads the
 // same way. KeepChangeLog writes the pending changes with their row states, so that loading the packet
 // gives the same pending changes back.
-enum class SaveOption { KeepChangeLog = 0x1 };
+// SkipDiskSync: the file is still replaced through a temporary file and a rename (a crash never leaves a
+// truncated packet), but without waiting for the disk: for work documents rewritten many times a run.
+enum class SaveOption { KeepChangeLog = 0x1, SkipDiskSync = 0x2 };
 Q_DECLARE_FLAGS(SaveOptions, SaveOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(SaveOptions)
 

@@ -2,6 +2,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataPacket.h"
@@ -41,6 +45,19 @@ void ClientDataSet::saveToDevice(QIODevice& device, SaveOptions options) const {
 
 void ClientDataSet::saveToFile(const QString& path, SaveOptions options) const {
   const QByteArray bytes = saveToBytes(options);
+  if (options.testFlag(SaveOption::SkipDiskSync)) {
+    QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));
+    temp.setAutoRemove(true);
+    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush())
+      throw DataPacketError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(path, temp.errorString()), path);
+    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    // rename() replaces the old file in one step.
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+      throw DataPacketError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))), path);
+    temp.setAutoRemove(false);
+    return;
+  }
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly))
     throw DataPacketError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(path, file.errorString()), path);

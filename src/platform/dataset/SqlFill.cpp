@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/db/Firebird.h"
 #include "platform/db/DbError.h"
 
 namespace {
@@ -153,6 +154,7 @@ QSqlQuery run(QSqlDatabase db, const QString& sql) {
 }  // namespace
 
 void ClientDataSet::loadFromSql(QSqlDatabase db, const QString& sql, const QVariantList& values) {
+  fb::notifyStatement(db, sql, values);
   QSqlQuery query = run(db, sql);
   for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
   if (!query.exec()) throw DatabaseError::from(query.lastError(), sql.left(200));
@@ -160,6 +162,7 @@ void ClientDataSet::loadFromSql(QSqlDatabase db, const QString& sql, const QVari
 }
 
 void ClientDataSet::loadFromSql(QSqlDatabase db, const QString& sql, const QVariantMap& namedValues) {
+  fb::notifyStatement(db, sql, {}, namedValues);
   QSqlQuery query = run(db, sql);
   for (auto it = namedValues.begin(); it != namedValues.end(); ++it)
     query.bindValue(it.key().startsWith(u':') ? it.key() : u':' + it.key(), it.value());

@@ -125,6 +125,7 @@ void runScript(QSqlDatabase db, const QString& script) {
 }
 
 QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values) {
+  notifyStatement(db, sql, values);
   QSqlQuery query(db);
   if (!query.prepare(sql)) throw DatabaseError::from(query.lastError(), sql.left(200));
   for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
@@ -157,6 +158,20 @@ QVariant suiteValue(const QVariant& value, const QSqlField& field) {
   if (width <= 0 || text.size() <= width) return value;
   // Only blanks stand past the declared width: the padding to the byte length.
   return text.left(width);
+}
+
+}  // namespace fb
+
+namespace fb {
+namespace {
+StatementObserver g_observer;
+}
+
+void setStatementObserver(StatementObserver observer) { g_observer = std::move(observer); }
+
+void notifyStatement(const QSqlDatabase& db, const QString& sql, const QVariantList& values,
+                     const QVariantMap& namedValues) {
+  if (g_observer) g_observer(Statement{db.connectionName(), sql, values, namedValues});
 }
 
 }  // namespace fb

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 // Firebird through Qt's QIBASE driver. A database string without "host:" opens the file in-process
 // (embedded engine); "host:path" goes through a server.
@@ -56,5 +57,22 @@ namespace fb {
 // values padded to n characters, text widths in characters.
 int characterWidth(const QSqlField& field);
 QVariant suiteValue(const QVariant& value, const QSqlField& field);
+
+}  // namespace fb
+
+namespace fb {
+
+// Every statement the program runs, with its values, for whoever listens (the benchmarks replay them
+// bare). Nothing listens in the program itself.
+struct Statement {
+  QString connection;
+  QString sql;
+  QVariantList values;
+  QVariantMap namedValues;
+};
+using StatementObserver = std::function<void(const Statement&)>;
+void setStatementObserver(StatementObserver observer);
+void notifyStatement(const QSqlDatabase& db, const QString& sql, const QVariantList& values,
+                     const QVariantMap& namedValues = {});
 
 }  // namespace fb
