@@ -1,6 +1,7 @@
 // A grouped report of 100,000 rows with 12 group levels: the report pass (sort, totals ahead, group and
 // page breaks, every printed item) against merely sorting the rows, and the PDF written from it.
 // Goals: the report pass costs at most 3 times the sort; more than 200 pages per second to PDF.
+// Usage: bench_report [FILE.pdf]  (the PDF is kept when a file is given)
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -126,8 +127,9 @@ int main(int argc, char** argv) {
     items += p.items.size();
     for (const PrintedBand& b : p.bands) headers += b.kind == BandKind::GroupHeader;
   }
+  // `bench_report FILE.pdf` keeps the PDF for a look at it.
   QTemporaryDir dir;
-  const QString path = dir.filePath("bench.pdf");
+  const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath("bench.pdf");
   const double pdf = bestOf(1, [&] { writePdf(document, path, {"Bench", "QUAX", "QUAX", true}); });
   const double pagesPerSecond = document.pageCount() / pdf;
   const double ratio = pass / sort;

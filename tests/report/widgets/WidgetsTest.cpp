@@ -13,11 +13,15 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QPrinter>
 #include <QTest>
+#include <QTimer>
 
 #include "../ReportFixtures.h"
 #include "platform/report/widgets/DesignerWindow.h"
 #include "platform/report/widgets/PreviewWindow.h"
+#include "platform/report/widgets/WidgetDevices.h"
+#include "platform/report/Print.h"
 #include "platform/ui/UserInterface.h"
 
 using namespace report;
@@ -202,4 +206,35 @@ TEST(DesignerWindow, SelectMoveResizeEditAddFieldAndSave) {
   w.selectComponent(added->name());
   QTest::keyClick(canvas, Qt::Key_Delete);
   EXPECT_EQ(r.find(added->name()), nullptr);
+}
+
+TEST(WidgetDevices, ScreenOpensThePreviewAndPrintingPaintsEveryPage) {
+  installWidgetDevices();
+  Report r;
+  fixtures::buildRevenueReport(r);
+  r.detail().height = 60;
+  int pages = 0, zoom = 0;
+  QTimer::singleShot(0, [&] {
+    auto* preview = qobject_cast<PreviewWindow*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(preview);
+    pages = preview->document().pageCount();
+    zoom = preview->view()->zoom();
+    preview->accept();
+  });
+  ImprimeRelatorio(r, {}, 90);  // the preview is modal: the timer closes it
+  EXPECT_EQ(pages, 3);
+  EXPECT_EQ(zoom, 90);
+
+  // The printer path paints the chosen pages through a QPrinter (here one writing a PDF file).
+  QTemporaryDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("impressora.pdf"));
+  paintOnPrinter(layout(r), printer, 1, 2);
+  QFile printed(dir.filePath("impressora.pdf"));
+  ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+  EXPECT_EQ(printed.readAll().count("/Type /Page\n"), 2);
+  setScreenDevice(nullptr);
+  setPrinterDevice(nullptr);
+  setFileOpener(nullptr);
 }
