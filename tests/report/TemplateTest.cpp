@@ -156,3 +156,38 @@ TEST(Template, MissingOptionalPartsTakeTheirDefaults) {
   EXPECT_EQ(r.page.marginLeft, 10);
   EXPECT_TRUE(r.groups().empty());
 }
+
+TEST(Template, DamagedTemplatesNeverHalfLoad) {
+  // Every byte of a valid template changed in turn (a deterministic sample): each load either gives a
+  // valid layout or a TemplateError with the report untouched.
+  Report source;
+  fixtures::buildRevenueReport(source);
+  const QByteArray good = source.templateBytes();
+  Report target;
+  fixtures::buildRevenueReport(target);
+  target.label("TIT").text = "ANTES";
+  const QByteArray before = target.templateBytes();
+  const char replacements[] = {'"', '{', ']', '-', '9', 'x', '\0', ','};
+  int refused = 0, accepted = 0;
+  for (int i = 0; i < good.size(); i += 7) {
+    QByteArray damaged = good;
+    damaged[i] = replacements[i % sizeof replacements];
+    try {
+      target.loadTemplate(damaged);
+      ++accepted;
+      try {
+        layout(target);  // prints, or says which field the data lacks
+      } catch (const TemplateError&) {
+        ADD_FAILURE() << "template error after loading";
+      } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().contains("não existe nos dados")) << e.message().toStdString();
+      }
+      target.loadTemplate(before);
+    } catch (const TemplateError&) {
+      ++refused;
+      ASSERT_EQ(target.templateBytes(), before) << "changed after refusing a template damaged at byte " << i;
+    }
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(accepted, 0);
+}

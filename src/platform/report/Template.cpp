@@ -258,15 +258,22 @@ class TemplateReader {
     if (!c.isValid()) fail(where + '.' + key, QStringLiteral("cor inválida"));
     return c;
   }
+  // Names of components, groups, pipelines and fields: one line of printable characters.
+  static QString identifier(const QJsonObject& o, const char* key, const QString& where, const QString& fallback = {}) {
+    const QString s = text(o, key, where, fallback, 200);
+    for (const QChar c : s)
+      if (c.unicode() < 0x20 || c.unicode() == 0x7f) fail(where + '.' + key, QStringLiteral("caractere de controle"));
+    return s;
+  }
   static QString name(const QJsonObject& o, const QString& where, const QString& fallback = {}) {
-    const QString n = text(o, "name", where, fallback, 200).trimmed();
+    const QString n = identifier(o, "name", where, fallback).trimmed();
     if (n.isEmpty()) fail(where + ".name", QStringLiteral("nome em branco"));
     return n;
   }
 
   void readReport(const QJsonObject& o, const QString& where) {
     r_.name = text(o, "name", where, {}, 200);
-    r_.dataPipelineName = text(o, "dataPipeline", where, {}, 200);
+    r_.dataPipelineName = identifier(o, "dataPipeline", where);
     r_.noData = choice(o, "noData", where, kNoData, NoDataBehavior::BlankPage);
     const QString pageWhere = where + ".page";
     const QJsonObject page = object(o, "page", pageWhere);
@@ -301,7 +308,7 @@ class TemplateReader {
       const QJsonObject g = groups[i].toObject();
       const QString groupName = name(g, gw);
       std::unique_ptr<Group> group(new Group(&r_, groupName, groupName + "Header", groupName + "Footer"));
-      group->breakField = text(g, "breakField", gw, {}, 200);
+      group->breakField = identifier(g, "breakField", gw);
       group->newPage = boolean(g, "newPage", gw, false);
       group->reprintHeader = boolean(g, "reprintHeader", gw, false);
       Group& added = *group;
@@ -355,12 +362,12 @@ class TemplateReader {
     c->wordWrap = boolean(o, "wordWrap", where, kind == ComponentKind::Memo);
     c->border = boolean(o, "border", where, false);
     c->text = text(o, "text", where);
-    c->pipeline = text(o, "pipeline", where, {}, 200);
-    c->field = text(o, "field", where, {}, 200);
+    c->pipeline = identifier(o, "pipeline", where);
+    c->field = identifier(o, "field", where);
     c->displayFormat = text(o, "format", where, {}, 200);
     c->blankWhenZero = boolean(o, "blankWhenZero", where, false);
     c->function = choice(o, "function", where, kFunctions, TotalFunction::Sum);
-    c->resetGroup = text(o, "resetGroup", where, {}, 200);
+    c->resetGroup = identifier(o, "resetGroup", where);
     c->running = boolean(o, "running", where, false);
     c->variable = choice(o, "variable", where, kVariables, SystemVariable::PageNumber);
     c->linePosition = choice(o, "linePosition", where, kLinePositions, LinePosition::Top);
