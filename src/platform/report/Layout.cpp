@@ -116,25 +116,25 @@ class Measurer {
     std::unique_ptr<QFontMetricsF> metrics;
   };
 
-  Font& font(int index, const FontSpec& spec) {
+  Font& font(int index, const FontSpec& fontSpec) {
     auto it = fonts_.find(index);
     if (it != fonts_.end()) return it->second;
     Font f;
-    f.font = QFont(spec.toQFont(), &device_);
+    f.font = QFont(fontSpec.toQFont(), &device_);
     f.metrics = std::make_unique<QFontMetricsF>(f.font, &device_);
     return fonts_.emplace(index, std::move(f)).first->second;
   }
 
-  double lineHeight(int index, const FontSpec& spec) { return toMm(font(index, spec).metrics->lineSpacing()); }
+  double lineHeight(int index, const FontSpec& fontSpec) { return toMm(font(index, fontSpec).metrics->lineSpacing()); }
 
   // The lines a paragraph breaks into at `widthMm`.
-  QStringList wrap(const QString& paragraph, int index, const FontSpec& spec, double widthMm) {
+  QStringList wrap(const QString& paragraph, int index, const FontSpec& fontSpec, double widthMm) {
     QStringList lines;
     if (paragraph.isEmpty()) {
       lines << QString();
       return lines;
     }
-    Font& f = font(index, spec);
+    Font& f = font(index, fontSpec);
     QTextLayout layout(paragraph, f.font, &device_);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

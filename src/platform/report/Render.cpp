@@ -46,8 +46,8 @@ void PainterBackend::drawItem(const PageItem& item) {
       if (currentFont_ != item.font) {
         auto it = fonts_.find(item.font);
         if (it == fonts_.end()) {
-          const FontSpec spec = item.font < document_->fonts.size() ? document_->fonts[item.font] : FontSpec();
-          it = fonts_.emplace(item.font, QFont(spec.toQFont(), painter_.device())).first;
+          const FontSpec fontSpec = item.font < document_->fonts.size() ? document_->fonts[item.font] : FontSpec();
+          it = fonts_.emplace(item.font, QFont(fontSpec.toQFont(), painter_.device())).first;
         }
         painter_.setFont(it->second);
         currentFont_ = item.font;
