@@ -13,17 +13,17 @@ const QString kFalhaEscrita = QStringLiteral(
 
 }  // namespace
 
-bool TdmGeradorBimestral::escreveReceitas() {
+bool TdmGeradorBimestral::passoDeEscrita(const PassoDeEscrita& passo) {
   I = 0;
-  STATUS_ARQUIVO(QStringLiteral("Gerando o Arquivo CVS da Receita"), QStringLiteral("2"));
+  STATUS_ARQUIVO(passo.caption, QStringLiteral("2"));
   STATUS_TXT = QStringLiteral("1");
   GAUGE(TTela::Gauge::Parte, 0, false, -99);
 
-  ClientDataSet doc(QStringLiteral("cdsReceita"));
-  doc.loadFromFile(documento(documentos::kReceita));
-  doc.setIndexFieldNames(QStringLiteral("CODIGO"));
-  ClientDataSet naoRelacionadas(QStringLiteral("cdsRecNao"));
-  naoRelacionadas.loadFromFile(documento(documentos::kReceitaNaoRelacionada));
+  ClientDataSet doc(QStringLiteral("cdsDocumento"));
+  doc.loadFromFile(documento(passo.documento));
+  doc.setIndexFieldNames(passo.ordem);
+  ClientDataSet naoRelacionadas(QStringLiteral("cdsNaoRelacionadas"));
+  naoRelacionadas.loadFromFile(documento(passo.naoRelacionadas));
 
   if (doc.isEmpty()) {
     STATUS_TXT = QStringLiteral("3");
@@ -31,71 +31,13 @@ bool TdmGeradorBimestral::escreveReceitas() {
     GAUGE(TTela::Gauge::Parte, -99, false, doc.recordCount());
     for (doc.first(); !doc.eof(); doc.next()) {
       const QString codigo = doc.value("CODIGO").toString();
-      if (!QrAux1.locate(QStringLiteral("CODIGO"), codigo)) {
-        const documentos::GrupoReceita grupo = documentos::grupoDaReceita(codigo);
-        naoRelacionadas.appendRecord({doc.value("PREFIXO"), doc.value("EMPRESA"), doc.value("PLANILHA"), codigo,
-                                      doc.value("DESCRICAO"), grupo.grupo, grupo.nome, doc.value("VALOR1"),
-                                      doc.value("VALOR2"), doc.value("VALOR3")});
-      }
-      const QStringList campos = {doc.value("PREFIXO").toString(),
-                                  doc.value("EMPRESA").toString(),
-                                  doc.value("PLANILHA").toString(),
-                                  ArquivoSiope::FORMATA_CODIGO(codigo),
-                                  ArquivoSiope::limpaDescricao(doc.value("DESCRICAO").toString()),
-                                  ArquivoSiope::formataValor(doc.value("VALOR1"), separadorDecimal_),
-                                  ArquivoSiope::formataValor(doc.value("VALOR2"), separadorDecimal_),
-                                  ArquivoSiope::formataValor(doc.value("VALOR3"), separadorDecimal_)};
-      if (!arquivo_->escreveLinha(campos, D)) {
-        arquivoIncompleto_ = true;
-        ui::showMessage(kFalhaEscrita, QStringLiteral("Atenção"), ui::Icon::Information);
-        return false;
-      }
-      ++I;
-      GAUGE(TTela::Gauge::Parte, -99, true, -99);
-    }
-  }
-  naoRelacionadas.mergeChangeLog();
-  naoRelacionadas.saveToFile(documento(documentos::kReceitaNaoRelacionada), SaveOption::SkipDiskSync);
-  GAUGE(TTela::Gauge::Todos, -99, true, -99);
-  STATUS_ARQUIVO(QString(), STATUS_TXT);
-  ofereceRelatorioReceitas(naoRelacionadas);
-  return true;
-}
-
-bool TdmGeradorBimestral::escreveDespesas() {
-  I = 0;
-  STATUS_ARQUIVO(QStringLiteral("Gerando o Arquivo CVS da Despesa"), QStringLiteral("2"));
-  STATUS_TXT = QStringLiteral("1");
-  GAUGE(TTela::Gauge::Parte, 0, false, -99);
-
-  ClientDataSet doc(QStringLiteral("cdsDespesa"));
-  doc.loadFromFile(documento(documentos::kDespesa));
-  doc.setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO;TIPO"));
-  ClientDataSet naoRelacionadas(QStringLiteral("cdsDepNao"));
-  naoRelacionadas.loadFromFile(documento(documentos::kDespesaNaoRelacionada));
-
-  if (doc.isEmpty()) {
-    STATUS_TXT = QStringLiteral("3");
-  } else {
-    GAUGE(TTela::Gauge::Parte, -99, false, doc.recordCount());
-    for (doc.first(); !doc.eof(); doc.next()) {
-      const QString codigo = doc.value("CODIGO").toString();
-      // An expense account is known only with a CHAVE beginning with "#".
-      if (!QrAux1.locate(QStringLiteral("CODIGO;CHAVE"), QVariantList{codigo, QStringLiteral("#")},
-                         LocateOption::PartialKey)) {
-        naoRelacionadas.appendRecord({doc.value("PREFIXO"), doc.value("EMPRESA"), doc.value("PLANILHA"),
-                                      doc.value("SUBFUNCAO"), codigo, doc.value("DESCRICAO"), doc.value("SUBFUNCAO"),
-                                      QVariant(),
-                                      QStringLiteral("DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFERÊNCIA"),
-                                      doc.value("VALOR1"), doc.value("VALOR2"), doc.value("VALOR3"),
-                                      doc.value("VALOR4"), doc.value("VALOR5")});
-      }
+      if (!passo.conhecido(codigo)) naoRelacionadas.appendRecord(passo.naoRelacionada(doc));
       QStringList campos = {doc.value("PREFIXO").toString(), doc.value("EMPRESA").toString(),
                             doc.value("PLANILHA").toString(), ArquivoSiope::FORMATA_CODIGO(codigo),
                             ArquivoSiope::limpaDescricao(doc.value("DESCRICAO").toString())};
-      for (const char* v : {"VALOR1", "VALOR2", "VALOR3", "VALOR4", "VALOR5"})
-        campos << ArquivoSiope::formataValor(doc.value(QString::fromLatin1(v)), separadorDecimal_);
+      for (const QString& valor : passo.valores) campos << ArquivoSiope::formataValor(doc.value(valor), separadorDecimal_);
       if (!arquivo_->escreveLinha(campos, D)) {
+        // The step ends here: its status row stays "being filled" and no report is offered.
         arquivoIncompleto_ = true;
         ui::showMessage(kFalhaEscrita, QStringLiteral("Atenção"), ui::Icon::Information);
         return false;
@@ -105,11 +47,49 @@ bool TdmGeradorBimestral::escreveDespesas() {
     }
   }
   naoRelacionadas.mergeChangeLog();
-  naoRelacionadas.saveToFile(documento(documentos::kDespesaNaoRelacionada), SaveOption::SkipDiskSync);
+  naoRelacionadas.saveToFile(documento(passo.naoRelacionadas), SaveOption::SkipDiskSync);
   GAUGE(TTela::Gauge::Todos, -99, true, -99);
   STATUS_ARQUIVO(QString(), STATUS_TXT);
-  ofereceRelatorioDespesas(naoRelacionadas);
+  passo.oferece(naoRelacionadas);
   return true;
+}
+
+bool TdmGeradorBimestral::escreveReceitas() {
+  return passoDeEscrita(
+      {QStringLiteral("Gerando o Arquivo CVS da Receita"), documentos::kReceita, QStringLiteral("CODIGO"),
+       documentos::kReceitaNaoRelacionada,
+       {QStringLiteral("VALOR1"), QStringLiteral("VALOR2"), QStringLiteral("VALOR3")},
+       // A revenue account is known with any CHAVE.
+       [this](const QString& codigo) { return QrAux1.locate(QStringLiteral("CODIGO"), codigo); },
+       [](const ClientDataSet& doc) {
+         const documentos::GrupoReceita grupo = documentos::grupoDaReceita(doc.value("CODIGO").toString());
+         return QVariantList{doc.value("PREFIXO"), doc.value("EMPRESA"), doc.value("PLANILHA"), doc.value("CODIGO"),
+                             doc.value("DESCRICAO"), grupo.grupo, grupo.nome, doc.value("VALOR1"),
+                             doc.value("VALOR2"), doc.value("VALOR3")};
+       },
+       [this](ClientDataSet& naoRelacionadas) { ofereceRelatorioReceitas(naoRelacionadas); }});
+}
+
+bool TdmGeradorBimestral::escreveDespesas() {
+  return passoDeEscrita(
+      {QStringLiteral("Gerando o Arquivo CVS da Despesa"), documentos::kDespesa,
+       QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO;TIPO"), documentos::kDespesaNaoRelacionada,
+       {QStringLiteral("VALOR1"), QStringLiteral("VALOR2"), QStringLiteral("VALOR3"), QStringLiteral("VALOR4"),
+        QStringLiteral("VALOR5")},
+       // An expense account is known only with a CHAVE beginning with "#".
+       [this](const QString& codigo) {
+         return QrAux1.locate(QStringLiteral("CODIGO;CHAVE"), QVariantList{codigo, QStringLiteral("#")},
+                              LocateOption::PartialKey);
+       },
+       [](const ClientDataSet& doc) {
+         return QVariantList{doc.value("PREFIXO"),  doc.value("EMPRESA"),   doc.value("PLANILHA"),
+                             doc.value("SUBFUNCAO"), doc.value("CODIGO"),   doc.value("DESCRICAO"),
+                             doc.value("SUBFUNCAO"), QVariant(),
+                             QStringLiteral("DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFERÊNCIA"),
+                             doc.value("VALOR1"),   doc.value("VALOR2"),    doc.value("VALOR3"),
+                             doc.value("VALOR4"),   doc.value("VALOR5")};
+       },
+       [this](ClientDataSet& naoRelacionadas) { ofereceRelatorioDespesas(naoRelacionadas); }});
 }
 
 void TdmGeradorBimestral::ofereceRelatorioReceitas(ClientDataSet& naoRelacionadas) {

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "generator/ArquivoSiope.h"
@@ -85,7 +86,18 @@ class TdmGeradorBimestral {
   QString consultaReceita() const;
   int somaReceitas(QSqlDatabase db, const QString& dataIni, bool seguinte);
 
-  // Writing the file
+  // Writing the file: one step per kind, each line checked against SIOPE's list before it is written.
+  struct PassoDeEscrita {
+    QString caption;
+    QString documento;
+    QString ordem;
+    QString naoRelacionadas;
+    QStringList valores;
+    std::function<bool(const QString& codigo)> conhecido;
+    std::function<QVariantList(const ClientDataSet& doc)> naoRelacionada;  // the row of the unrelated document
+    std::function<void(ClientDataSet& naoRelacionadas)> oferece;
+  };
+  bool passoDeEscrita(const PassoDeEscrita& passo);
   bool escreveReceitas();
   bool escreveDespesas();
   void ofereceRelatorioReceitas(ClientDataSet& naoRelacionadas);
