@@ -205,3 +205,23 @@ TEST_F(SqlApplyTest, UpdatesWriteOnlyChangedColumnsByOriginalKey) {
   // A key field that is not in the data set is a programming error, raised before anything runs.
   EXPECT_THROW(ds.applyUpdates(db, "TABCATEC", {"FICHA"}), DataSetError);
 }
+
+TEST_F(SqlApplyTest, ClearingARequiredColumnIsRefusedNotStoredAsEmpty) {
+  fb::exec(db, "CREATE TABLE OBRIGATORIO (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20) NOT NULL, QTD INTEGER NOT NULL)");
+  fb::exec(db, "INSERT INTO OBRIGATORIO VALUES (1, 'ANTES', 7)");
+  ClientDataSet ds;
+  ds.loadFromSql(db, "SELECT * FROM OBRIGATORIO");
+  ds.edit();
+  ds.setValue("NOME", QVariant());
+  ds.setValue("QTD", QVariant());
+  ds.post();
+  ASSERT_TRUE(db.transaction());
+  const QList<ApplyFailure> failures = ds.applyUpdates(db, "OBRIGATORIO", {"ID"});
+  ASSERT_TRUE(db.rollback());
+  ASSERT_EQ(failures.size(), 1);
+  EXPECT_TRUE(failures[0].message.contains("validation error")) << failures[0].message.toStdString();
+  QSqlQuery q = fb::exec(db, "SELECT NOME, QTD FROM OBRIGATORIO");
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toString(), QString("ANTES"));
+  EXPECT_EQ(q.value(1).toInt(), 7);
+}

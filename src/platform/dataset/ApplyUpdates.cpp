@@ -69,6 +69,12 @@ QList<ApplyFailure> ClientDataSet::applyUpdates(QSqlDatabase db, const QString& 
         QStringList sets;
         for (int f = 0; f < fields_.size(); ++f) {
           if (!writable[f] || r.values[f] == original[f]) continue;
+          // A cleared value is written as the NULL literal: Qt's Firebird driver turns a bound null into 0 or ''
+          // for a NOT NULL column, which would store a value the user removed instead of refusing the row.
+          if (r.values[f].isNull()) {
+            sets << identifier(fields_[f].name) + QLatin1String(" = NULL");
+            continue;
+          }
           sets << identifier(fields_[f].name) + QLatin1String(" = ?");
           st.values << r.values[f];
         }
