@@ -1,0 +1,52 @@
+#include "app/Programa.h"
+
+#include <QApplication>
+
+#include "app/CorDoFoco.h"
+#include "app/TDMImg.h"
+#include "app/TfrmPrincipalSIOPE2018.h"
+#include "data/Configuracao.h"
+#include "data/Tdm.h"
+#include "platform/ui/Outcomes.h"
+#ifdef QUAX_COM_JANELAS_RELACIONAMENTO
+#include "relationship/widgets/RegistroJanelas.h"
+#endif
+#ifdef QUAX_COM_TRATA_ERROS
+#include "errors/ExceptionHandler.h"
+#endif
+
+Programa::Programa() = default;
+
+Programa::~Programa() {
+  principal_.reset();  // the windows go before the context they read
+  corDoFoco_.reset();
+  img_.reset();
+  dm_.reset();
+}
+
+void Programa::registraJanelas() {
+#ifdef QUAX_COM_JANELAS_RELACIONAMENTO
+  registraJanelasRelacionamento();
+#endif
+}
+
+std::unique_ptr<Programa> Programa::inicia(const principal::Argumentos& argumentos) {
+  QApplication::setApplicationDisplayName(principal::kTituloAplicacao);
+  if (!argumentos.pastaIni.isEmpty()) config::setProgramFolder(argumentos.pastaIni);
+  registraJanelas();
+
+  std::unique_ptr<Programa> programa(new Programa);
+  try {
+    programa->dm_ = std::make_unique<Tdm>();
+#ifdef QUAX_COM_TRATA_ERROS
+    erros::instalaTratamentoDeExcecoes();
+#endif
+  } catch (const ProgramEnd&) {
+    return nullptr;  // the missing database was already reported
+  }
+  programa->img_ = std::make_unique<TDMImg>();
+  programa->corDoFoco_ = std::make_unique<CorDoFoco>();
+  programa->corDoFoco_->instala();
+  programa->principal_ = std::make_unique<TfrmPrincipalSIOPE2018>(*programa->dm_, argumentos.usuario);
+  return programa;
+}

@@ -1,0 +1,113 @@
+#include "app/QtUserInterface.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "app/TfrmAguardeVista.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace {
+
+struct Par {
+  ui::Button nosso;
+  QMessageBox::StandardButton qt;
+  const char* texto;
+};
+// The buttons in the order the box lays them out, with the suite's captions.
+const Par kBotoes[] = {
+    {ui::Yes, QMessageBox::Yes, "&Sim"},         {ui::No, QMessageBox::No, "&Não"},
+    {ui::Ok, QMessageBox::Ok, "OK"},             {ui::Cancel, QMessageBox::Cancel, "Cancelar"},
+    {ui::Abort, QMessageBox::Abort, "&Abortar"}, {ui::Retry, QMessageBox::Retry, "&Repetir"},
+    {ui::Ignore, QMessageBox::Ignore, "&Ignorar"}, {ui::All, QMessageBox::YesToAll, "&Todos"},
+};
+
+QString tituloPadrao(ui::Icon icon) {
+  switch (icon) {
+    case ui::Icon::Warning: return QStringLiteral("Atenção");
+    case ui::Icon::Error: return QStringLiteral("Erro");
+    case ui::Icon::Question: return QStringLiteral("Confirmação");
+    case ui::Icon::Information: return QStringLiteral("Informação");
+    case ui::Icon::None: break;
+  }
+  return QApplication::applicationDisplayName();
+}
+
+QMessageBox::Icon icone(ui::Icon icon) {
+  switch (icon) {
+    case ui::Icon::Warning: return QMessageBox::Warning;
+    case ui::Icon::Error: return QMessageBox::Critical;
+    case ui::Icon::Question: return QMessageBox::Question;
+    case ui::Icon::Information: return QMessageBox::Information;
+    case ui::Icon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+QtUserInterface::QtUserInterface() = default;
+QtUserInterface::~QtUserInterface() = default;
+
+QMessageBox* QtUserInterface::criaCaixa(const ui::Message& message) {
+  auto* box = new QMessageBox(QApplication::activeWindow());
+  box->setWindowTitle(message.title.isEmpty() ? tituloPadrao(message.icon) : message.title);
+  box->setIcon(icone(message.icon));
+  // The suite writes line breaks as CR LF or a lone CR.
+  QString texto = message.text;
+  texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
+  box->setText(texto);
+  box->setTextFormat(Qt::PlainText);
+  const ui::Buttons botoes = message.buttons == ui::NoButton ? ui::Ok : message.buttons;
+  for (const Par& par : kBotoes) {
+    if (!(botoes & par.nosso)) continue;
+    QPushButton* b = box->addButton(par.qt);
+    b->setText(QString::fromUtf8(par.texto));
+    if (par.nosso == message.defaultButton) box->setDefaultButton(b);
+  }
+  if (!box->defaultButton() && !box->buttons().isEmpty())
+    box->setDefaultButton(qobject_cast<QPushButton*>(box->buttons().first()));
+  return box;
+}
+
+ui::Button QtUserInterface::botao(int standardButton) {
+  for (const Par& par : kBotoes)
+    if (par.qt == standardButton) return par.nosso;
+  return ui::Cancel;
+}
+
+ui::Button QtUserInterface::showMessage(const ui::Message& message) {
+  // A message must never hide behind the wait window.
+  const bool esperando = aguarde_ && aguarde_->isVisible();
+  if (esperando) aguarde_->hide();
+  std::unique_ptr<QMessageBox> box(criaCaixa(message));
+  QApplication::setOverrideCursor(Qt::ArrowCursor);
+  box->exec();
+  QApplication::restoreOverrideCursor();
+  const int escolhido = box->clickedButton() ? box->standardButton(box->clickedButton()) : QMessageBox::NoButton;
+  if (esperando && aguarde_) aguarde_->show();
+  ui::Button resposta = botao(escolhido);
+  // Escape on a box without Cancel closes it as its default button would.
+  if (!(message.buttons & resposta)) resposta = message.defaultButton;
+  return resposta;
+}
+
+void QtUserInterface::beginWait(const QString& text) {
+  if (esperas_++ == 0 || !aguarde_) aguarde_ = std::make_unique<TfrmAguardeVista>();
+  aguarde_->mostra(text);
+}
+
+void QtUserInterface::endWait() {
+  if (esperas_ > 0) --esperas_;
+  if (esperas_ == 0) aguarde_.reset();
+}
+
+ui::WindowResult QtUserInterface::openWindow(const ui::WindowRequest& request) {
+  const bool esperando = aguarde_ && aguarde_->isVisible();
+  if (esperando) aguarde_->hide();
+  ui::WindowResult result = ui::openRegisteredWindow(request);
+  if (esperando && aguarde_) aguarde_->show();
+  return result;
+}
+
+void QtUserInterface::processEvents() { QCoreApplication::processEvents(); }

@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "GuiAmbiente.h"
+#include "Municipio.h"
+#include "app/Programa.h"
+#include "app/TfrmGerarBimestral.h"
+#include "app/TfrmPrincipalSIOPE2018.h"
+#include "data/Tdm.h"
+#include "generator/TdmGeradorBimestral.h"
+#include "platform/db/Firebird.h"
+#include "platform/ui/UserInterface.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace {
+
+const QString kSucesso = "Arquivos Gerados Com Sucesso!";
+
+QByteArray le(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The hand-made municipality, the program started on it and its generation window open.
+class Janela : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    municipio = std::make_unique<Municipio>(inst);
+    municipio->receitas2018();
+    municipio->despesas2018();
+    municipio->orcamento2019();
+    municipio->listasSiope();
+  }
+  void TearDown() override {
+    programa.reset();
+    processa();
+  }
+  TfrmGerarBimestral& abre() {
+    if (!programa) {
+      programa = Programa::inicia({inst.progFolder(), "MARIA", {}});
+      if (!programa) throw std::runtime_error("the program did not start");
+      programa->principal().show();
+      programa->principal().activateWindow();
+      if (!QTest::qWaitForWindowActive(&programa->principal())) throw std::runtime_error("no active window");
+    }
+    programa->principal().btnGerarSiope->click();
+    processa();
+    auto* janela = qobject_cast<TfrmGerarBimestral*>(programa->principal().embutida());
+    if (!janela) throw std::runtime_error("no generation window");
+    janela->gerador().setSeparadorDecimal(",");
+    return *janela;
+  }
+  // The same run straight on the generator, as the command line makes it.
+  QByteArray referencia(int indice, QStringList* resumo) {
+    Tdm dm;
+    TdmGeradorBimestral gerador(dm);
+    gerador.setSeparadorDecimal(",");
+    TelaTeste t;
+    t.indice = indice;
+    t.caminho = inst.root() + "referencia.csv";
+    ui::ScriptedUserInterface mudo;
+    ui::ScopedPort p(&mudo);
+    if (!gerador.VERIFICA_TELA(t) || !gerador.GERA_ARQUIVO(t)) throw std::runtime_error("reference run failed");
+    *resumo = t.resumo();
+    return le(t.caminho);
+  }
+  static QStringList resumo(const QTreeWidget& lista) {
+    QStringList out;
+    for (int i = 0; i < lista.topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* item = lista.topLevelItem(i);
+      out << QString("%1|%2|%3").arg(item->text(0)).arg(item->data(0, Qt::UserRole).toInt()).arg(item->text(1));
+    }
+    return out;
+  }
+
+  TestInstallation inst;
+  std::unique_ptr<Municipio> municipio;
+  ui::ScriptedUserInterface tela;
+  ui::ScopedPort port{&tela};
+  std::unique_ptr<Programa> programa;
+};
+
+}  // namespace
+
+TEST_F(Janela, OpensWithItsControlsAsTheSuiteShowsThem) {
+  TfrmGerarBimestral& j = abre();
+  EXPECT_EQ(j.cboReferencia->currentText(), QString(" <Escolha o Mês>"));
+  EXPECT_EQ(j.PEGA_INDEX("cboReferencia"), -1);
+  ASSERT_EQ(j.cboReferencia->count(), 6);
+  EXPECT_EQ(j.cboReferencia->itemText(0), QString("1º Bimestre (Janeiro -  Fevereiro)"));
+  EXPECT_EQ(j.cboReferencia->itemText(5), QString("6º Bimestre (Novembro - Dezembro)"));
+  EXPECT_TRUE(j.chReceitas->isChecked());
+  EXPECT_TRUE(j.chDespesas->isChecked());
+  EXPECT_FALSE(j.chImprimir->isChecked());
+  EXPECT_EQ(j.lblNome->text(), QString(". . . "));
+  EXPECT_FALSE(j.btnVisualizar->isVisible());
+  EXPECT_TRUE(j.btnGeraArq->isEnabled());
+  EXPECT_EQ(j.btnEntidade->isEnabled(), ui::hasWindow("TFrmPesquisaEmpresa"));
+  const QTreeWidgetItem* cabecalho = j.lstStatus->headerItem();
+  EXPECT_EQ(QStringList({cabecalho->text(0), cabecalho->text(1), cabecalho->text(2), cabecalho->text(3)}),
+            QStringList({"Arquivo Gerado", "Ocorrência", "Data", "Erros"}));
+  EXPECT_GE(j.lstStatus->columnWidth(0), 440);
+  EXPECT_EQ(j.lstStatus->columnWidth(1), 80);
+  EXPECT_EQ(j.edCaminho->text(), QString());  // no settings file yet
+}
+
+TEST_F(Janela, AFullRunWritesTheSameFileAsTheGeneratorAndFillsTheStatusList) {
+  QStringList esperado;
+  const QByteArray arquivo = referencia(0, &esperado);
+  ASSERT_FALSE(arquivo.isEmpty());
+
+  TfrmGerarBimestral& j = abre();
+  // The window opens with the path of the last run.
+  EXPECT_EQ(j.edCaminho->text(), inst.root() + "referencia.csv");
+  j.cboReferencia->setCurrentIndex(0);
+  j.edCaminho->setText(inst.root() + "janela.csv");
+  QTest::mouseClick(j.btnGeraArq, Qt::LeftButton);
+
+  EXPECT_EQ(le(inst.root() + "janela.csv"), arquivo);
+  EXPECT_TRUE(QString::fromLatin1(arquivo).contains("V;1;1;4.11.12.01.01.00;IPTU;155000,00;40000,50;0,00\r\n"));
+  ASSERT_FALSE(tela.messages.isEmpty());
+  EXPECT_EQ(tela.messages.last().text, kSucesso);
+  EXPECT_EQ(resumo(*j.lstStatus), esperado);
+  for (int i = 0; i < j.lstStatus->topLevelItemCount(); ++i) {
+    EXPECT_EQ(j.lstStatus->topLevelItem(i)->text(2), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(j.lstStatus->topLevelItem(i)->text(3), QString());
+  }
+  EXPECT_TRUE(j.btnGeraArq->isEnabled());
+  EXPECT_FALSE(j.ocupado());
+  EXPECT_EQ(j.lblStatus->text(), QString());
+  EXPECT_EQ(j.GParte->value(), 0);
+  EXPECT_EQ(j.GTodos->value(), 0);
+  EXPECT_EQ(TdmGeradorBimestral::LER_CAMINHO(), inst.root() + "janela.csv");
+
+  // The next click starts from an empty list.
+  j.cboReferencia->setCurrentIndex(-1);
+  j.btnGeraArq->click();
+  EXPECT_EQ(j.lstStatus->topLevelItemCount(), 0);
+}
+
+TEST_F(Janela, RefusedInputShowsItsMessagePutsTheFocusThereAndStartsNothing) {
+  struct Caso {
+    const char* nome;
+    std::function<void(TfrmGerarBimestral&)> prepara;
+    QString mensagem;
+    ui::Icon icone;
+    const char* foco;
+  };
+  const QString pasta = inst.root();
+  const QList<Caso> casos = {
+      {"no bimester", [](TfrmGerarBimestral&) {}, "Escolha o Bimestre de Referência !", ui::Icon::Warning,
+       "cboReferencia"},
+      {"typed text that is no item",
+       [](TfrmGerarBimestral& j) {
+         j.cboReferencia->setCurrentIndex(0);
+         j.cboReferencia->setEditText("7º Bimestre");
+       },
+       "Escolha o Bimestre de Referência !", ui::Icon::Warning, "cboReferencia"},
+      {"folder that does not exist",
+       [pasta](TfrmGerarBimestral& j) {
+         j.cboReferencia->setCurrentIndex(1);
+         j.edCaminho->setText(pasta + "nao/existe/SIOPE.csv");
+       },
+       "Escolha um Diretório Válido para Salvar o Arquivo !", ui::Icon::Information, "edCaminho"},
+      {"letters in the entity",
+       [pasta](TfrmGerarBimestral& j) {
+         j.cboReferencia->setCurrentIndex(1);
+         j.edCaminho->setText(pasta + "SIOPE.csv");
+         j.edEmpresa->setText("1A");
+       },
+       "Entidade Contábil inválida: \"1A\". Informe somente o código numérico da entidade.", ui::Icon::Warning,
+       "edEmpresa"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    tela.messages.clear();
+    TfrmGerarBimestral& j = abre();
+    c.prepara(j);
+    j.btnGeraArq->click();
+    ASSERT_EQ(tela.messages.size(), 1);
+    EXPECT_EQ(tela.messages[0].text, c.mensagem);
+    EXPECT_EQ(tela.messages[0].icon, c.icone);
+    EXPECT_EQ(tela.messages[0].title, QString("Atenção"));
+    EXPECT_EQ(QApplication::focusWidget(), j.findChild<QWidget*>(c.foco));
+    EXPECT_EQ(j.lstStatus->topLevelItemCount(), 0);
+    EXPECT_TRUE(j.btnGeraArq->isEnabled());
+    EXPECT_FALSE(QFile::exists(pasta + "SIOPE.csv"));
+  }
+}
+
+TEST_F(Janela, UnrelatedRecordsOpenTheWindowWhereTheyAreRelated) {
+  municipio->sql(municipio->atual, "UPDATE DESDIS SET SIOPE_ID = NULL WHERE FICHA = 109");
+  TfrmGerarBimestral& j = abre();
+  j.cboReferencia->setCurrentIndex(0);
+  j.edCaminho->setText(inst.root() + "SIOPE.csv");
+  j.btnGeraArq->click();
+  ASSERT_EQ(tela.windows.size(), 1);
+  EXPECT_EQ(tela.windows[0].name, QString("TFRelacionaSIOPE"));
+  EXPECT_EQ(tela.windows[0].params.value("modo").toString(), QString("366"));
+  EXPECT_EQ(tela.messages.last().text,
+            QString("Existem Fichas com SubFunções 366 ou 367 ou 368 sem relacionar, por favor relacione !"));
+  EXPECT_TRUE(j.btnGeraArq->isEnabled());
+}
+
+TEST_F(Janela, GerarArquivosIsEnabledAgainAfterARunThatFails) {
+  TfrmGerarBimestral& j = abre();
+  j.cboReferencia->setCurrentIndex(0);
+  j.edCaminho->setText(inst.root() + "SIOPE.csv");
+  // The server drops the connection while the FUNDEB section starts.
+  bool travadaDuranteAExecucao = false;
+  QObject::connect(j.lstStatus->model(), &QAbstractItemModel::rowsInserted, &j, [&] {
+    const QTreeWidgetItem* ultimo = j.lstStatus->topLevelItem(j.lstStatus->topLevelItemCount() - 1);
+    if (!ultimo->text(0).startsWith("FUNDEB")) return;
+    travadaDuranteAExecucao = !j.btnGeraArq->isEnabled() && !j.cboReferencia->isEnabled() &&
+                              !j.chImprimir->isEnabled() && j.ocupado();
+    programa->dm().Conexao().close();
+  });
+  j.btnGeraArq->click();
+
+  EXPECT_TRUE(travadaDuranteAExecucao);
+  // The error reached the application's handling: one box, and no success.
+  ASSERT_FALSE(tela.messages.isEmpty());
+  EXPECT_FALSE(tela.texts().contains(kSucesso));
+  EXPECT_NE(tela.messages.last().buttons, ui::Yes | ui::No);
+  EXPECT_TRUE(j.btnGeraArq->isEnabled());
+  EXPECT_TRUE(j.cboReferencia->isEnabled());
+  EXPECT_TRUE(j.chReceitas->isEnabled());
+  EXPECT_FALSE(j.ocupado());
+  // The revenue lines written before the failure stay in the file.
+  EXPECT_TRUE(le(inst.root() + "SIOPE.csv").startsWith("V;1;1;4.11.12.01.01.00;IPTU;"));
+}
+
+TEST_F(Janela, AnnualRunWithoutTheFollowingYearStopsAfterItsMessage) {
+  fb::close(municipio->seguinte.connectionName());
+  QFile::remove(inst.baseFolder() + "ARQ2019/QUAX2019.FDB");
+  TfrmGerarBimestral& j = abre();
+  j.cboReferencia->setCurrentIndex(5);
+  j.edCaminho->setText(inst.root() + "SIOPE.csv");
+  j.btnGeraArq->click();
+  ASSERT_FALSE(tela.messages.isEmpty());
+  EXPECT_TRUE(tela.messages.last().text.startsWith("Não foi encontrado a Base de dados do Exercicio Seguinte (2019)"));
+  for (const ui::Message& m : tela.messages) EXPECT_NE(m.title, QString("Erro"));
+  EXPECT_TRUE(j.btnGeraArq->isEnabled());
+}
+
+TEST_F(Janela, PrintingTheReportsTakesBothKindsOfFigures) {
+  TfrmGerarBimestral& j = abre();
+  j.chDespesas->click();
+  EXPECT_FALSE(j.MARCADO("chDespesas"));
+  j.chImprimir->click();
+  EXPECT_TRUE(j.chReceitas->isChecked());
+  EXPECT_TRUE(j.chDespesas->isChecked());
+  EXPECT_FALSE(j.chReceitas->isEnabled());
+  EXPECT_FALSE(j.chDespesas->isEnabled());
+  EXPECT_TRUE(j.MARCADO("chImprimir") && j.MARCADO("chDespesas") && j.MARCADO("chReceitas"));
+
+  j.chImprimir->click();
+  EXPECT_TRUE(j.chReceitas->isEnabled());
+  EXPECT_TRUE(j.chDespesas->isEnabled());
+  EXPECT_TRUE(j.chDespesas->isChecked());  // the boxes keep their state
+}
+
+TEST_F(Janela, FileAndEntityChoices) {
+  TfrmGerarBimestral& j = abre();
+  j.edCaminho->setText("/tmp/antes.csv");
+  j.escolheArquivo = [](const QString& atual) {
+    EXPECT_EQ(atual, QString("/tmp/antes.csv"));
+    return QString();  // cancelled
+  };
+  j.btnAbrir->click();
+  EXPECT_EQ(j.edCaminho->text(), QString("/tmp/antes.csv"));
+  j.escolheArquivo = [](const QString&) { return QString("/tmp/depois.csv"); };
+  j.btnAbrir->click();
+  EXPECT_EQ(j.edCaminho->text(), QString("/tmp/depois.csv"));
+
+  // A code typed by hand shows its name; an empty one shows "...".
+  j.edEmpresa->setText("3");
+  emit j.edEmpresa->editingFinished();
+  EXPECT_EQ(j.lblNome->text(), QString("CÂMARA MUNICIPAL"));
+  j.edEmpresa->clear();
+  emit j.edEmpresa->editingFinished();
+  EXPECT_EQ(j.lblNome->text(), QString("..."));
+
+  // The entity lookup hands back the chosen entity.
+  auto respostas = std::make_shared<QList<ui::WindowResult>>(QList<ui::WindowResult>{
+      {false, {}}, {true, {{"EMPRESA", 2}, {"NOME", "FUNDO MUNICIPAL DE EDUCAÇÃO"}}}});
+  ui::registerWindow("TFrmPesquisaEmpresa", [respostas](const ui::WindowRequest&) {
+    return respostas->isEmpty() ? ui::WindowResult{} : respostas->takeFirst();
+  });
+  TfrmGerarBimestral& k = abre();
+  ASSERT_TRUE(k.btnEntidade->isEnabled());
+  k.btnEntidade->click();
+  EXPECT_EQ(k.edEmpresa->text(), QString());
+  EXPECT_EQ(k.lblNome->text(), QString(". . . "));
+  k.btnEntidade->click();
+  EXPECT_EQ(k.edEmpresa->text(), QString("2"));
+  EXPECT_EQ(k.lblNome->text(), QString("FUNDO MUNICIPAL DE EDUCAÇÃO"));
+  EXPECT_EQ(QApplication::focusWidget(), k.edEmpresa);
+}
