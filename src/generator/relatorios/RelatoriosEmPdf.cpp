@@ -1,0 +1,22 @@
+#include "generator/relatorios/RelatoriosEmPdf.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/report/Print.h"
+#include "platform/ui/Outcomes.h"
+
+RelatoriosEmPdf::RelatoriosEmPdf(const QString& pasta) : pasta_(QDir(pasta).absolutePath()) {
+  if (pasta.trimmed().isEmpty()) throw AppError(QStringLiteral("Informe a pasta dos relatórios."));
+  if (!QDir().mkpath(pasta_) || !QFileInfo(pasta_).isDir())
+    throw AppError(QStringLiteral("Não foi possível criar a pasta dos relatórios: ") + QDir::toNativeSeparators(pasta_));
+}
+
+void RelatoriosEmPdf::emite(report::Report& relatorio, const QString& nome) {
+  const QString arquivo = QDir(pasta_).filePath(nome + QStringLiteral(".pdf"));
+  relatorio.print.deviceType = QStringLiteral("PDF");
+  relatorio.print.showPrintDialog = false;
+  relatorio.print.outputFile = arquivo;
+  report::printReport(relatorio);
+  arquivos_ << arquivo;
+}
