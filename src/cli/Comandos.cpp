@@ -9,6 +9,7 @@
 #include "cli/TelaLinhaDeComando.h"
 #include "db/SuiteDatabases.h"
 #include "generator/TdmGeradorBimestral.h"
+#include "generator/relatorios/RelatoriosEmPdf.h"
 #include "platform/ui/Outcomes.h"
 
 namespace comandos {
@@ -73,6 +74,17 @@ int contexto(QTextStream& out) {
   return 0;
 }
 
+bool RespostasDosRelatorios::ofertaDeRelatorio(const ui::Message& message) {
+  return (message.buttons & ui::Yes) &&
+         (message.text.startsWith(QStringLiteral("Existem Receitas Que Não Serão Importadas Automáticamente!")) ||
+          message.text.startsWith(QStringLiteral("Existem Despesas Que Não Serão Importadas Automáticamente!")));
+}
+
+ui::Button RespostasDosRelatorios::showMessage(const ui::Message& message) {
+  console_.answerYes = ofertaDeRelatorio(message);
+  return console_.showMessage(message);
+}
+
 int gerar(const OpcoesGerar& opcoes, QTextStream& out) {
   Tdm dm;
   Tdm::setUsuario(opcoes.usuario);
@@ -83,13 +95,25 @@ int gerar(const OpcoesGerar& opcoes, QTextStream& out) {
   tela.empresa = opcoes.empresa;
   tela.receitas = opcoes.receitas;
   tela.despesas = opcoes.despesas;
-  if (!gerador.VERIFICA_TELA(tela)) return 1;
-  if (gerador.GERA_ARQUIVO(tela)) {
-    out << "Arquivo do SIOPE gerado: " << tela.caminho << "\n";
-    out.flush();
-    return 0;
+
+  std::unique_ptr<RelatoriosEmPdf> relatorios;
+  RespostasDosRelatorios respostas;
+  std::unique_ptr<ui::ScopedPort> porta;
+  if (!opcoes.relatorios.isEmpty()) {
+    relatorios = std::make_unique<RelatoriosEmPdf>(opcoes.relatorios);  // a folder that cannot exist stops here
+    tela.imprimir = true;
+    gerador.setRelatorios(relatorios.get());
+    porta = std::make_unique<ui::ScopedPort>(&respostas);
   }
-  return gerador.arquivoIncompleto() ? 3 : 1;
+
+  if (!gerador.VERIFICA_TELA(tela)) return 1;
+  const bool gerado = gerador.GERA_ARQUIVO(tela);
+  if (relatorios)
+    for (const QString& arquivo : relatorios->arquivos()) out << "Relatório gravado: " << arquivo << "\n";
+  if (gerado) out << "Arquivo do SIOPE gerado: " << tela.caminho << "\n";
+  out.flush();
+  if (!gerado) return gerador.arquivoIncompleto() ? 3 : 1;
+  return relatorios && !relatorios->falhas().isEmpty() ? 3 : 0;  // a report could not be written
 }
 
 int demo(const QString& dir, int escala, QTextStream& out) {

@@ -1,8 +1,11 @@
 // siope-gerador: the SIOPE generator on the command line, over the same domain code as the windows.
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QTextStream>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "cli/Comandos.h"
 #include "cli/Saida.h"
@@ -13,7 +16,7 @@ namespace {
 const char* kUso =
     "Uso:\n"
     "  siope-gerador gerar --pasta-ini DIR --bimestre 1..6 --saida ARQUIVO [--empresa CODIGO]\n"
-    "                      [--sem-receitas] [--sem-despesas] [--usuario NOME]\n"
+    "                      [--sem-receitas] [--sem-despesas] [--usuario NOME] [--relatorios DIR]\n"
     "  siope-gerador caminhos --pasta-ini DIR\n"
     "  siope-gerador contexto --pasta-ini DIR\n"
     "  siope-gerador demo DIR [--escala N]\n";
@@ -36,11 +39,24 @@ QString opcao(QStringList& args, const QString& name, bool* ok) {
   return value;
 }
 
+// Laying a report out measures its texts, which takes the graphical application; the command line never
+// shows a window, so it runs on the offscreen platform unless told otherwise. Other commands keep the
+// plain core application.
+std::unique_ptr<QCoreApplication> aplicacao(int& argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--relatorios") == 0) {
+      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+      return std::make_unique<QGuiApplication>(argc, argv);
+    }
+  }
+  return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  QStringList args = app.arguments().mid(1);
+  const std::unique_ptr<QCoreApplication> app = aplicacao(argc, argv);
+  QStringList args = QCoreApplication::arguments().mid(1);
   if (args.isEmpty()) return usoErrado(QStringLiteral("Falta o comando."));
   const QString command = args.takeFirst();
   QTextStream out(stdout);
@@ -60,6 +76,7 @@ int main(int argc, char** argv) {
     opcoes.saida = opcao(args, "--saida", &ok);
     opcoes.empresa = opcao(args, "--empresa", &ok);
     opcoes.usuario = opcao(args, "--usuario", &ok);
+    opcoes.relatorios = opcao(args, "--relatorios", &ok);
     if (!ok) return usoErrado(QStringLiteral("Falta o valor de uma opção."));
     opcoes.receitas = !args.removeOne("--sem-receitas");
     opcoes.despesas = !args.removeOne("--sem-despesas");
