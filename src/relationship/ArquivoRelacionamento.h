@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class ClientDataSet;
+
+// Relationship files: the relationship shown on screen carried to another exercise or database as an
+// XML data packet that the user exports and imports.
+namespace arquivo_relacionamento {
+
+// The file name an export writes: the chosen name with ".xml" appended unless its upper-cased form
+// contains ".XML" anywhere.
+QString nomeExportacao(const QString& escolhido);
+
+// Expense-field relationship file (FICHA, SIOPE_ID): one record per visible row of `linhas` whose
+// SIOPE_ID is filled. Leaves the cursor on the first row.
+void exportaCampos(ClientDataSet& linhas, const QString& arquivo);
+
+enum class Importacao { Importado, SemRegistros };
+
+// Reads an expense-field relationship file into the visible rows of `linhas`: each record's SIOPE_ID
+// replaces that of the row with its FICHA (records without a FICHA or without a matching row are
+// skipped; the last record of a FICHA wins). The whole file is read and checked before any row
+// changes: a file that cannot be read, lacks one of the fields or carries a value that is not a number
+// changes nothing and throws. `aoMudar` runs on each changed row while it is being edited (the window
+// fills what it shows of the field). Leaves the cursor on the first row.
+Importacao importaCampos(ClientDataSet& linhas, const QString& arquivo,
+                         const std::function<void(ClientDataSet&)>& aoMudar = {});
+
+}  // namespace arquivo_relacionamento

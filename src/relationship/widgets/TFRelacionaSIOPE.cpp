@@ -1,0 +1,240 @@
+#include "relationship/widgets/TFRelacionaSIOPE.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "data/Tdm.h"
+#include "platform/ui/UserInterface.h"
+#include "relationship/widgets/Grade.h"
+#include "relationship/widgets/TFCampos.h"
+
+namespace {
+
+QLabel* valorInformacao(QWidget* pai, const char* nome) {
+  auto* rotulo = new QLabel(pai);
+  rotulo->setObjectName(QString::fromLatin1(nome));
+  rotulo->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid rgb(180,180,170); padding: 2px; }"));
+  rotulo->setMinimumHeight(22);
+  return rotulo;
+}
+
+}  // namespace
+
+TFRelacionaSIOPE::TFRelacionaSIOPE(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm), relacao_(dm) {
+  setObjectName(QStringLiteral("FRelacionaSIOPE"));
+  setWindowTitle(QStringLiteral("(QUAX - SIOPE)"));
+  auto* raiz = new QVBoxLayout(this);
+  raiz->setContentsMargins(0, 0, 0, 0);
+  raiz->setSpacing(4);
+  raiz->addWidget(faixaTitulo(QStringLiteral("Relacionamento dos Campos do SIOPE [DESPESA]"), this));
+
+  DBGrid1 = new GradeDados(&relacao_.cdsDespesa,
+                           {QColor(223, 223, 206), QColor(249, 249, 247), QColor(255, 177, 100), true}, this);
+  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+  QList<std::tuple<QString, QString, int>> colunas;
+  for (const RelacionaSiope::Coluna& c : RelacionaSiope::colunas()) colunas.append({c.campo, c.titulo, c.largura});
+  DBGrid1->setColunas(colunas);
+  DBGrid1->delegado()->setColunaRelacao(QColor(255, 128, 128), [this](int linha) {
+    const ClientDataSet& ds = relacao_.cdsDespesa;
+    const QVariant id = ds.valueAt(linha, ds.fieldIndex(QStringLiteral("SIOPE_ID")));
+    return id.isNull() || !id.isValid() || id.toString().trimmed().isEmpty();
+  });
+  DBGrid1->horizontalHeader()->setSectionsClickable(true);
+  connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+    const QString campo = DBGrid1->campoDaColuna(coluna);
+    if (!campo.isEmpty()) relacao_.ordena(campo);
+    DBGrid1->sincroniza();
+  });
+  connect(DBGrid1, &GradeDados::linhaMudou, this, [this] { atualizaInformacoes(); });
+  connect(DBGrid1->modelo(), &QAbstractItemModel::dataChanged, this, [this] { atualizaInformacoes(); });
+  DBGrid1->installEventFilter(this);
+
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("PopupMenu1"));
+  connect(menu->addAction(QStringLiteral("Limpar Campo [SIOPE]")), &QAction::triggered, this, [this] { limpaCampo(); });
+  menu->addSeparator();
+  connect(menu->addAction(QStringLiteral("Limpar Todos [SIOPE]")), &QAction::triggered, this, [this] { limpaTodos(); });
+  DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+          [this, menu](const QPoint& p) { menu->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+  auto* corpo = new QVBoxLayout;
+  corpo->setContentsMargins(6, 0, 6, 0);
+  corpo->addWidget(DBGrid1, 1);
+
+  auto* info = new QGroupBox(QStringLiteral("Informações SIOPE"), this);
+  info->setObjectName(QStringLiteral("gbInformacoes"));
+  auto* infoLayout = new QHBoxLayout(info);
+  lblNomeGrupo = valorInformacao(info, "lblNomeGrupo");
+  lblDescricao = valorInformacao(info, "lblDescricao");
+  lblSubfuncao = valorInformacao(info, "lblSubfuncao");
+  lblSubfuncao->setFixedWidth(60);
+  infoLayout->addWidget(lblNomeGrupo, 3);
+  infoLayout->addWidget(lblDescricao, 4);
+  infoLayout->addWidget(lblSubfuncao);
+  corpo->addWidget(info);
+  raiz->addLayout(corpo, 1);
+
+  auto* barra = new QWidget(this);
+  barra->setObjectName(QStringLiteral("pnlBotoes"));
+  barra->setStyleSheet(QStringLiteral("QWidget#pnlBotoes { background: rgb(223,223,206); }"));
+  auto* botoes = new QHBoxLayout(barra);
+  const auto botao = [&](const QString& texto, const char* nome) {
+    auto* b = new QPushButton(texto, barra);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoDefault(false);
+    b->setMinimumSize(110, 40);
+    return b;
+  };
+  auto* exportar = botao(QStringLiteral("Exportar\nRelacionamento"), "BntExportar");
+  auto* importar = botao(QStringLiteral("Importar\nRelacionamento"), "BntImportar");
+  connect(exportar, &QPushButton::clicked, this, [this] { BntExportarClick(); });
+  connect(importar, &QPushButton::clicked, this, [this] { BntImportarClick(); });
+  botoes->addWidget(exportar);
+  botoes->addWidget(importar);
+  auto* dica = new QLabel(QStringLiteral("F2 - Parametrizar com o SIOPE"), barra);
+  dica->setObjectName(QStringLiteral("lblDica"));
+  QFont negrito = dica->font();
+  negrito.setBold(true);
+  dica->setFont(negrito);
+  botoes->addSpacing(20);
+  botoes->addWidget(dica);
+  botoes->addStretch();
+  auto* salvar = botao(QStringLiteral("&Salvar"), "btnSalvar");
+  auto* fechar = botao(QStringLiteral("&Fechar"), "btnFechar");
+  connect(salvar, &QPushButton::clicked, this, [this] { btnSalvarClick(); });
+  connect(fechar, &QPushButton::clicked, this, [this] { btnFecharClick(); });
+  botoes->addWidget(salvar);
+  botoes->addWidget(fechar);
+  raiz->addWidget(barra);
+
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setSizeGripEnabled(false);
+  lblStatus = new QLabel(StatusBar1);
+  lblStatus->setObjectName(QStringLiteral("lblStatus"));
+  StatusBar1->addWidget(lblStatus, 1);
+  raiz->addWidget(StatusBar1);
+  resize(1100, 640);
+}
+
+TFRelacionaSIOPE::~TFRelacionaSIOPE() = default;
+
+bool TFRelacionaSIOPE::confirmaAbertura() {
+  return ui::showMessage(QStringLiteral("O Relacionamento das Fichas nas áreas dentro do programa SIOPE é de sua "
+                                        "resposanbilidade!!\r\rCaso não queira prosseguir, as Fichas serão unificadas "
+                                        "no campo principal de cada área\r\rDeseja Continuar?"),
+                         QStringLiteral("Atenção"), ui::Icon::Question, ui::Yes | ui::No, ui::No) == ui::Yes;
+}
+
+bool TFRelacionaSIOPE::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == DBGrid1 && evento->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F2) {
+    CamposSiope();
+    return true;
+  }
+  return QDialog::eventFilter(objeto, evento);
+}
+
+void TFRelacionaSIOPE::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (mostrado_) return;
+  mostrado_ = true;
+  FormShow();
+}
+
+void TFRelacionaSIOPE::FormShow() {
+  relacao_.abre();
+  lblStatus->setText(relacao_.textoStatus());
+  DBGrid1->sincroniza();
+}
+
+QString TFRelacionaSIOPE::textoStatus() const { return lblStatus->text(); }
+
+void TFRelacionaSIOPE::atualizaInformacoes() {
+  const ClientDataSet& ds = relacao_.cdsDespesa;
+  const bool linha = ds.isActive() && !ds.isEmpty();
+  const auto texto = [&](const char* campo) {
+    return linha ? ds.value(QString::fromLatin1(campo)).toString().trimmed() : QString();
+  };
+  lblNomeGrupo->setText(texto("NOMEGRUPO"));
+  lblDescricao->setText(texto("DESCRICAOSIOPE"));
+  lblSubfuncao->setText(texto("SUBFUNCAOSIOPE"));
+}
+
+void TFRelacionaSIOPE::CamposSiope() {
+  ClientDataSet& ds = relacao_.cdsDespesa;
+  if (!ds.isActive() || ds.isEmpty()) return;
+  TFCampos campos(dm_.Conexao(), this);
+  campos.subFuncao() = ds.value(QStringLiteral("SUBFUNCAO")).toString();
+  campos.creche_preescola() = ds.value(QStringLiteral("EDCRECHE")).toString();
+  campos.TIPO() = ds.value(QStringLiteral("TIPO")).toString();
+  const int resultado = aoAbrirCampos_ ? aoAbrirCampos_(campos) : campos.exec();
+  if (resultado != QDialog::Accepted) return;
+  if (relacao_.aplicaCampo(campos.campos().siopeIdAtual())) DBGrid1->sincroniza();
+}
+
+void TFRelacionaSIOPE::limpaCampo() {
+  relacao_.limpaCampo();
+  DBGrid1->sincroniza();
+}
+
+void TFRelacionaSIOPE::limpaTodos() {
+  relacao_.limpaTodos();
+  DBGrid1->sincroniza();
+}
+
+void TFRelacionaSIOPE::btnSalvarClick() {
+  salvou_ = relacao_.salva();
+  DBGrid1->sincroniza();
+}
+
+void TFRelacionaSIOPE::btnFecharClick() {
+  relacao_.PENDENTES = relacao_.temPendencias();
+  if (relacao_.PENDENTES &&
+      ui::showMessage(QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"), QStringLiteral("Atenção"),
+                      ui::Icon::Question, ui::Yes | ui::No, ui::Yes) == ui::Yes) {
+    btnSalvarClick();
+    // A save that failed keeps the window open with the changes: nothing typed is lost.
+    if (!salvou_) return;
+  }
+  fechando_ = true;
+  Tdm::FECHA_FORM(this);
+  fechando_ = false;
+}
+
+void TFRelacionaSIOPE::reject() {
+  if (fechando_) {
+    QDialog::reject();
+    return;
+  }
+  btnFecharClick();
+}
+
+QString TFRelacionaSIOPE::escolheArquivo(bool salvar) {
+  if (escolheArquivo_) return escolheArquivo_(salvar);
+  const QString filtro = QStringLiteral("Arquivos de Exportação (*.xml)");
+  return salvar ? QFileDialog::getSaveFileName(this, QStringLiteral("Exportar Arquivos de Relacionamento"), QString(), filtro)
+                : QFileDialog::getOpenFileName(this, QStringLiteral("Importar Arquivos de Relacionamento"), QString(), filtro);
+}
+
+void TFRelacionaSIOPE::BntExportarClick() {
+  const QString escolhido = escolheArquivo(true);
+  if (escolhido.isEmpty()) return;
+  relacao_.exporta(arquivo_relacionamento::nomeExportacao(escolhido));
+  DBGrid1->sincroniza();
+}
+
+void TFRelacionaSIOPE::BntImportarClick() {
+  const QString escolhido = escolheArquivo(false);
+  if (escolhido.isEmpty() || !QFile::exists(escolhido)) return;
+  relacao_.importa(escolhido);
+  DBGrid1->sincroniza();
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include <QDialog>
+#include <memory>
+
+#include "relationship/RelacionaSiope.h"
+
+class GradeDados;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class TFCampos;
+class Tdm;
+
+// The expense-field relationship window: opened inside the main window from the menu, or modally by the
+// generator's check (erro_366: only the records of sub-functions 366 to 368).
+class TFRelacionaSIOPE : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFRelacionaSIOPE(Tdm& dm, QWidget* parent = nullptr);
+  ~TFRelacionaSIOPE() override;
+
+  // The question the menu asks before opening the window (Yes/No, No preselected); true for Yes.
+  static bool confirmaAbertura();
+
+  RelacionaSiope& relacao() { return relacao_; }
+  bool& erro_366() { return relacao_.erro_366; }
+  // Whether the last save wrote everything (what the generator's check hears when the window closes).
+  bool salvou() const { return salvou_; }
+
+  // The window's actions, as the buttons, keys and menus trigger them.
+  void FormShow();
+  void CamposSiope();  // F2
+  void btnSalvarClick();
+  void btnFecharClick();
+  void limpaCampo();
+  void limpaTodos();
+  void BntExportarClick();
+  void BntImportarClick();
+
+  GradeDados* grade() const { return DBGrid1; }
+  QString textoStatus() const;
+
+  // How the field list of F2 runs: modally by default; tests drive it and answer its result.
+  using AoAbrirCampos = std::function<int(TFCampos&)>;
+  void setAoAbrirCampos(AoAbrirCampos f) { aoAbrirCampos_ = std::move(f); }
+  // The file dialogs (tests answer them): the chosen name, empty when cancelled.
+  using EscolheArquivo = std::function<QString(bool salvar)>;
+  void setEscolheArquivo(EscolheArquivo f) { escolheArquivo_ = std::move(f); }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void reject() override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+ private:
+  void atualizaInformacoes();
+  QString escolheArquivo(bool salvar);
+
+  Tdm& dm_;
+  RelacionaSiope relacao_;
+  GradeDados* DBGrid1;
+  QLabel* lblNomeGrupo;
+  QLabel* lblDescricao;
+  QLabel* lblSubfuncao;
+  QStatusBar* StatusBar1;
+  QLabel* lblStatus;
+  bool mostrado_ = false;
+  bool fechando_ = false;
+  bool salvou_ = false;
+  AoAbrirCampos aoAbrirCampos_;
+  EscolheArquivo escolheArquivo_;
+};
