@@ -4,9 +4,13 @@
 
 #include "app/CorDoFoco.h"
 #include "app/TDMImg.h"
+#include "app/TfrmGerarBimestral.h"
 #include "app/TfrmPrincipalSIOPE2018.h"
 #include "data/Configuracao.h"
 #include "data/Tdm.h"
+#include "generator/relatorios/RelatoriosNaTela.h"
+#include "generator/relatorios/widgets/TFrmErros.h"
+#include "platform/report/widgets/WidgetDevices.h"
 #include "platform/ui/Outcomes.h"
 #ifdef QUAX_COM_JANELAS_RELACIONAMENTO
 #include "relationship/widgets/RegistroJanelas.h"
@@ -25,6 +29,10 @@ Programa::~Programa() {
 }
 
 void Programa::registraJanelas() {
+  // Reports go to the screen preview (and from there to the printer, PDF or a spreadsheet).
+  report::installWidgetDevices();
+  TfrmGerarBimestral::setFabricaRelatorios([] { return std::make_unique<RelatoriosNaTela>(); });
+  registraJanelaErros();
 #ifdef QUAX_COM_JANELAS_RELACIONAMENTO
   registraJanelasRelacionamento();
 #endif

@@ -94,14 +94,10 @@ QString RelacionaSiope::textoStatus() const {
 }
 
 QHash<int, QVariantList> RelacionaSiope::camposSiope(const QString& condicao, const QVariantList& valores) const {
-  QSqlQuery query =
-      fb::exec(dm_.Conexao(), "select siope_id, grupo, descricao,subfuncao from siope_tipo" + condicao, valores);
+  const RowSet linhas =
+      dm_.consultaExercicio("select siope_id, grupo, descricao,subfuncao from siope_tipo" + condicao, valores);
   QHash<int, QVariantList> campos;
-  while (query.next()) {
-    QVariantList linha;
-    for (int c = 1; c <= 3; ++c) linha << fb::suiteValue(query.value(c), query.record().field(c));
-    campos.insert(query.value(0).toInt(), linha);
-  }
+  for (const QVariantList& linha : linhas.rows) campos.insert(linha.value(0).toInt(), linha.mid(1, 3));
   return campos;
 }
 

@@ -1,5 +1,8 @@
 #include "platform/db/RowSet.h"
 
+#include <QSqlError>
+
+#include "platform/db/DbError.h"
 #include "platform/db/Firebird.h"
 
 int RowSet::fieldIndex(const QString& name) const {
@@ -24,5 +27,7 @@ RowSet RowSet::fetchAll(QSqlQuery& query) {
     for (int i = 0; i < record.count(); ++i) row << fb::suiteValue(query.value(i), record.field(i));
     set.rows << row;
   }
+  // Through a server a conversion error may surface while fetching: next() then just stops.
+  if (query.lastError().isValid()) throw DatabaseError::from(query.lastError(), query.lastQuery().left(200));
   return set;
 }
