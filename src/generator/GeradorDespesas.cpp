@@ -6,6 +6,7 @@
 #include "data/Tdm.h"
 #include "generator/DocumentosTrabalho.h"
 #include "generator/TdmGeradorBimestral.h"
+#include "generator/Valores.h"
 #include "platform/db/Firebird.h"
 #include "platform/ui/UserInterface.h"
 
@@ -27,19 +28,10 @@ const QString kTiposVinculado = QStringLiteral("'EF','EI','ED','NV'");
 const QString kTiposSalario = QStringLiteral("'EF','EI','ED','NV','QE'");
 const QString kCauda = QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 ORDER BY D.SUBFUNCAO, C.CONTA_SIOPE ");
 
-QVariant soma(const QVariant& atual, const QVariant& valor) {
-  if (atual.isNull()) return valor;
-  if (valor.isNull()) return atual;
-  return atual.toDouble() + valor.toDouble();
-}
-
 bool preenchido(const QVariant& v) { return !v.isNull() && !v.toString().trimmed().isEmpty(); }
 
-// A code read from a CHAR column carries blanks up to the column's width; they are no part of the code.
 QString codigoDe(const ClientDataSet& linhas, const QString& campo) {
-  QString texto = linhas.value(campo).toString();
-  while (texto.endsWith(' ')) texto.chop(1);
-  return texto;
+  return valores::semBrancosFinais(linhas.value(campo).toString());
 }
 
 // The worksheet field of a query row: its SIOPE field when the record has one, else the default.
@@ -52,15 +44,8 @@ QString campoDaLinha(const ClientDataSet& linhas, const QString& campoPadrao) {
 }  // namespace
 
 void TdmGeradorBimestral::CRIA_DOC_DESPESA() {
-  for (const auto& [nome, campos] : {std::pair{documentos::kDespesa, documentos::camposDespesa()},
-                                     std::pair{documentos::kDespesaNaoRelacionada,
-                                               documentos::camposDespesaNaoRelacionada()}}) {
-    QFile::remove(documento(nome));
-    ClientDataSet doc;
-    doc.setFieldDefs(campos);
-    doc.createDataSet();
-    doc.saveToFile(documento(nome), SaveOption::SkipDiskSync);
-  }
+  valores::recriaDocumento(documento(documentos::kDespesa), documentos::camposDespesa());
+  valores::recriaDocumento(documento(documentos::kDespesaNaoRelacionada), documentos::camposDespesaNaoRelacionada());
 }
 
 QString TdmGeradorBimestral::LISTA_CODIGOS(const QString& sql) {
@@ -216,10 +201,10 @@ void TdmGeradorBimestral::SOMA_DESPESA(Secao secao, const Consulta& c) {
                                 : doc.locate(QStringLiteral("PLANILHA;CODIGO"), QVariantList{campo, codigo});
       if (achou) {
         doc.edit();
-        doc.setValue("VALOR1", soma(doc.value("VALOR1"), linhas.value(QStringLiteral("DOT_ATUAL"))));
-        doc.setValue("VALOR2", soma(doc.value("VALOR2"), linhas.value(QStringLiteral("EMPENHADO"))));
-        doc.setValue("VALOR3", soma(doc.value("VALOR3"), linhas.value(QStringLiteral("LIQUIDADO"))));
-        doc.setValue("VALOR4", soma(doc.value("VALOR4"), linhas.value(QStringLiteral("PAGO"))));
+        doc.setValue("VALOR1", valores::soma(doc.value("VALOR1"), linhas.value(QStringLiteral("DOT_ATUAL"))));
+        doc.setValue("VALOR2", valores::soma(doc.value("VALOR2"), linhas.value(QStringLiteral("EMPENHADO"))));
+        doc.setValue("VALOR3", valores::soma(doc.value("VALOR3"), linhas.value(QStringLiteral("LIQUIDADO"))));
+        doc.setValue("VALOR4", valores::soma(doc.value("VALOR4"), linhas.value(QStringLiteral("PAGO"))));
       } else {
         doc.append();
         doc.setValue("PREFIXO", QStringLiteral("V"));
@@ -264,7 +249,7 @@ void TdmGeradorBimestral::SOMA_ORCADO_SEGUINTE(ClientDataSet& doc, const QString
   for (seguinte.first(); !seguinte.eof(); seguinte.next()) {
     if (doc.locate(QStringLiteral("PLANILHA;CODIGO"), QVariantList{campo, codigo})) {
       doc.edit();
-      doc.setValue("VALOR5", soma(doc.value("VALOR5"), seguinte.value(QStringLiteral("DOT_ATUAL"))));
+      doc.setValue("VALOR5", valores::soma(doc.value("VALOR5"), seguinte.value(QStringLiteral("DOT_ATUAL"))));
     } else {
       doc.append();
       doc.setValue("PREFIXO", QStringLiteral("V"));

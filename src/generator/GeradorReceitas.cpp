@@ -1,33 +1,15 @@
 // Revenue figures: forecast and collected revenue per SIOPE account, deductions with the opposite sign.
 #include <QDate>
-#include <QFile>
 
 #include "data/Tdm.h"
 #include "generator/DocumentosTrabalho.h"
 #include "generator/TdmGeradorBimestral.h"
+#include "generator/Valores.h"
 
-namespace {
-
-// Adds an amount to a document value; a value never set takes the amount.
-QVariant soma(const QVariant& atual, const QVariant& valor) {
-  if (atual.isNull()) return valor;
-  if (valor.isNull()) return atual;
-  return atual.toDouble() + valor.toDouble();
-}
-
-void recria(const QString& caminho, const FieldDefs& campos) {
-  QFile::remove(caminho);
-  ClientDataSet doc;
-  doc.setFieldDefs(campos);
-  doc.createDataSet();
-  doc.saveToFile(caminho, SaveOption::SkipDiskSync);
-}
-
-}  // namespace
 
 void TdmGeradorBimestral::CRIA_DOC_RECEITA() {
-  recria(documento(documentos::kReceita), documentos::camposReceita());
-  recria(documento(documentos::kReceitaNaoRelacionada), documentos::camposReceitaNaoRelacionada());
+  valores::recriaDocumento(documento(documentos::kReceita), documentos::camposReceita());
+  valores::recriaDocumento(documento(documentos::kReceitaNaoRelacionada), documentos::camposReceitaNaoRelacionada());
 }
 
 QString TdmGeradorBimestral::consultaReceita() const {
@@ -67,13 +49,12 @@ int TdmGeradorBimestral::somaReceitas(QSqlDatabase db, const QString& dataIni, b
   doc.setIndexFieldNames(QStringLiteral("PREFIXO"));
   const QString valor = seguinte ? QStringLiteral("VALOR3") : QStringLiteral("VALOR1");
   for (linhas.first(); !linhas.eof(); linhas.next()) {
-    CODIGO_VALIDO = linhas.value(QStringLiteral("CODRE")).toString();
-    while (CODIGO_VALIDO.endsWith(' ')) CODIGO_VALIDO.chop(1);  // blanks of a CHAR column are no part of it
+    CODIGO_VALIDO = valores::semBrancosFinais(linhas.value(QStringLiteral("CODRE")).toString());
     if (doc.locate(QStringLiteral("CODIGO"), CODIGO_VALIDO)) {
       doc.edit();
-      doc.setValue(valor, soma(doc.value(valor), linhas.value(QStringLiteral("ORCADA_INICIAL_ANTERIOR"))));
+      doc.setValue(valor, valores::soma(doc.value(valor), linhas.value(QStringLiteral("ORCADA_INICIAL_ANTERIOR"))));
       if (!seguinte)
-        doc.setValue("VALOR2", soma(doc.value("VALOR2"), linhas.value(QStringLiteral("REALIZADO_ANTERIOR"))));
+        doc.setValue("VALOR2", valores::soma(doc.value("VALOR2"), linhas.value(QStringLiteral("REALIZADO_ANTERIOR"))));
     } else {
       doc.append();
       doc.setValue("PREFIXO", PREFIXO);
