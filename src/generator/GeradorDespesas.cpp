@@ -1,6 +1,5 @@
 // Expense figures: four sections of DESPESA_NIVEL queries per sub-function, merged per SIOPE worksheet
 // field and account into the expense work document.
-#include <QFile>
 
 #include "data/Configuracao.h"
 #include "data/Tdm.h"
