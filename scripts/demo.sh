@@ -14,9 +14,9 @@ if [ ! -f "$DEMO/prog/QUAX.INI" ]; then
   build/src/cli/siope-gerador demo "$DEMO"
 fi
 
-# Amounts follow the user's regional settings; a Brazilian workstation writes them with a comma.
-export LC_NUMERIC="${LC_NUMERIC:-pt_BR.UTF-8}"
 build/src/cli/siope-gerador contexto --pasta-ini "$DEMO/prog"
-build/src/cli/siope-gerador gerar --pasta-ini "$DEMO/prog" --bimestre 6 --saida "$DEMO/SIOPE_2018_6BIM.csv" --usuario DEMO
+# Amounts follow the user's regional settings; a Brazilian workstation writes them with a comma.
+LC_NUMERIC="${LC_NUMERIC:-pt_BR.UTF-8}" build/src/cli/siope-gerador gerar --pasta-ini "$DEMO/prog" --bimestre 6 \
+  --saida "$DEMO/SIOPE_2018_6BIM.csv" --usuario DEMO
 echo
 echo "Arquivo do SIOPE: $DEMO/SIOPE_2018_6BIM.csv ($(wc -l < "$DEMO/SIOPE_2018_6BIM.csv") linhas)"
