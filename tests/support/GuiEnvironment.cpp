@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 // Laying reports out measures text, which needs a QGuiApplication; the offscreen platform needs no display.
+// Test programs that lay reports out add this file to their sources.
 namespace {
 class GuiEnvironment : public ::testing::Environment {
  public:
@@ -10,7 +11,7 @@ class GuiEnvironment : public ::testing::Environment {
     if (QCoreApplication::instance()) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
-    static char name[] = "test_generator_reports";
+    static char name[] = "tests";
     static char* argv[] = {name, nullptr};
     app_ = new QGuiApplication(argc, argv);
   }
