@@ -143,6 +143,29 @@ void valores(Band& b, const Coluna (&colunas)[N], const QString& prefixo, double
   }
 }
 
+// The group on GRUPO of both lists of codes SIOPE does not know: a framed header with the group, its name
+// and the sums of its rows, computed ahead; then the detail rows and the page footer.
+template <size_t N>
+void grupoComSomasEDetalhe(Report& rel, const Coluna& codigo, const Coluna& descricao, const Coluna (&colunas)[N],
+                           double larguraNomeGrupo) {
+  Group& g = rel.addGroup(QStringLiteral("grpGrupo"), QStringLiteral("GRUPO"));
+  Band& gc = g.header();
+  gc.height = 8;
+  caixa(gc, QStringLiteral("shpGrupo"), 1, 6);
+  campo(gc, QStringLiteral("dbGrupo"), QStringLiteral("GRUPO"), QRectF(2, 2.3, 10, kLinha), true);
+  campoLongo(gc, QStringLiteral("dbNomeGrupo"), QStringLiteral("NOME_GRUPO"), QRectF(14, 2.3, larguraNomeGrupo, kLinha),
+             true);
+  valores(gc, colunas, QStringLiteral("totValor"), 2.3, true);
+
+  Band& d = rel.detail();
+  d.height = 4.5;
+  campo(d, QStringLiteral("dbCodigo"), QStringLiteral("CODIGO"), em(codigo, 0.25));
+  campoLongo(d, QStringLiteral("dbDescricao"), QStringLiteral("DESCRICAO"), em(descricao, 0.25));
+  valores(d, colunas, QStringLiteral("dbValor"), 0.25, false);
+
+  rodape(rel);
+}
+
 const QStringList kLegendasDespesa = {QStringLiteral("Dotação Atualizada"), QStringLiteral("Desp. Empenhadas"),
                                       QStringLiteral("Desp. Liquidadas"), QStringLiteral("Desp. Pagas"),
                                       QStringLiteral("Despesa Orçadas")};
@@ -169,21 +192,7 @@ std::unique_ptr<Report> layoutReceitasNaoImportadas() {
   legendasValores(cab, kRecValores, {}, 16, false, 8);
   regua(cab, QStringLiteral("linCabecalho"), 21);
 
-  Group& g = rel.addGroup(QStringLiteral("grpGrupo"), QStringLiteral("GRUPO"));
-  Band& gc = g.header();
-  gc.height = 8;
-  caixa(gc, QStringLiteral("shpGrupo"), 1, 6);
-  campo(gc, QStringLiteral("dbGrupo"), QStringLiteral("GRUPO"), QRectF(2, 2.3, 10, kLinha), true);
-  campoLongo(gc, QStringLiteral("dbNomeGrupo"), QStringLiteral("NOME_GRUPO"), QRectF(14, 2.3, 131, kLinha), true);
-  valores(gc, kRecValores, QStringLiteral("totValor"), 2.3, true);
-
-  Band& d = rel.detail();
-  d.height = 4.5;
-  campo(d, QStringLiteral("dbCodigo"), QStringLiteral("CODIGO"), em(kRecCodigo, 0.25));
-  campoLongo(d, QStringLiteral("dbDescricao"), QStringLiteral("DESCRICAO"), em(kRecDescricao, 0.25));
-  valores(d, kRecValores, QStringLiteral("dbValor"), 0.25, false);
-
-  rodape(rel);
+  grupoComSomasEDetalhe(rel, kRecCodigo, kRecDescricao, kRecValores, 131);
   return r;
 }
 
@@ -207,21 +216,7 @@ std::unique_ptr<Report> layoutDespesasNaoImportadas() {
   externo.header().height = 0;
   externo.footer().height = 0;
 
-  Group& g = rel.addGroup(QStringLiteral("grpGrupo"), QStringLiteral("GRUPO"));
-  Band& gc = g.header();
-  gc.height = 8;
-  caixa(gc, QStringLiteral("shpGrupo"), 1, 6);
-  campo(gc, QStringLiteral("dbGrupo"), QStringLiteral("GRUPO"), QRectF(2, 2.3, 10, kLinha), true);
-  campoLongo(gc, QStringLiteral("dbNomeGrupo"), QStringLiteral("NOME_GRUPO"), QRectF(14, 2.3, 97, kLinha), true);
-  valores(gc, kDesValores, QStringLiteral("totValor"), 2.3, true);
-
-  Band& d = rel.detail();
-  d.height = 4.5;
-  campo(d, QStringLiteral("dbCodigo"), QStringLiteral("CODIGO"), em(kDesCodigo, 0.25));
-  campoLongo(d, QStringLiteral("dbDescricao"), QStringLiteral("DESCRICAO"), em(kDesDescricao, 0.25));
-  valores(d, kDesValores, QStringLiteral("dbValor"), 0.25, false);
-
-  rodape(rel);
+  grupoComSomasEDetalhe(rel, kDesCodigo, kDesDescricao, kDesValores, 97);
   return r;
 }
 
