@@ -149,12 +149,12 @@ QString TdmGeradorBimestral::clausulaColuna(const Consulta& c) {
 }
 
 void TdmGeradorBimestral::SOMA_DESPESA(Secao secao, const Consulta& c) {
-  QString tipos, filtroRecurso, filtroExtra1, filtroExtra2, tiposSeguinte;
+  // The resource filter also narrows the following year's query; section C and D add the salário filter there.
+  QString tipos, filtroRecurso, filtroExtra2, tiposSeguinte;
   switch (secao) {
     case Secao::Proprios:
       tipos = kTiposProprios;
       filtroRecurso = FILTRO_RECURSO;
-      filtroExtra1 = FILTRO_RECURSO;
       tiposSeguinte = kTiposProprios;
       break;
     case Secao::Fundeb:
@@ -164,7 +164,6 @@ void TdmGeradorBimestral::SOMA_DESPESA(Secao secao, const Consulta& c) {
     case Secao::Vinculado:
       tipos = kTiposVinculado;
       filtroRecurso = FILTRO_RECURSO_VINCULADO;
-      filtroExtra1 = FILTRO_RECURSO_VINCULADO;
       filtroExtra2 = FILTRO_SALARIO;
       tiposSeguinte = kTiposVinculado;
       break;
@@ -192,7 +191,7 @@ void TdmGeradorBimestral::SOMA_DESPESA(Secao secao, const Consulta& c) {
       // The following year's appropriation of an account is fetched once per query: an account that comes
       // back after another one (the sub-function list) would otherwise add it twice.
       if (periodo_.anual() && !seguinteSomado.contains(codigo)) {
-        SOMA_ORCADO_SEGUINTE(doc, codigo, campo, c, filtroExtra1, filtroExtra2, tiposSeguinte, tipo);
+        SOMA_ORCADO_SEGUINTE(doc, codigo, campo, c, filtroRecurso, filtroExtra2, tiposSeguinte, tipo);
         seguinteSomado.insert(codigo);
       }
 

@@ -74,8 +74,6 @@ class TdmGeradorBimestral {
   QString clausulaSubfuncao(const Consulta& c) const;
   QString clausulaEntidade() const;
   static QString clausulaColuna(const Consulta& c);
-  void mesclaDespesas(ClientDataSet& linhas, Secao secao, const Consulta& c, const QString& filtroExtra1,
-                      const QString& filtroExtra2, const QString& tiposSeguinte);
   void SOMA_ORCADO_SEGUINTE(ClientDataSet& doc, const QString& codigo, const QString& campo, const Consulta& c,
                             const QString& filtroExtra1, const QString& filtroExtra2, const QString& tipos,
                             const QString& tipoDaLinha);
