@@ -28,21 +28,6 @@ using namespace report;
 
 namespace {
 
-class WidgetEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_report_widgets";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-  void TearDown() override { delete app_; }
-
- private:
-  QApplication* app_ = nullptr;
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new WidgetEnvironment);
 
 // With QUAX_REPORT_SCREENSHOTS set (a folder), the windows are saved as PNG for a person to look at.
 void screenshot(QWidget& w, const QString& name) {

@@ -2,15 +2,16 @@
 
 #include <QApplication>
 
-// The windows need a QApplication; the offscreen platform needs no display.
+// Windows need a QApplication; the offscreen platform needs no display. Test programs that drive windows
+// add this file to their sources.
 namespace {
-class AmbienteJanelas : public ::testing::Environment {
+class WidgetsEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     if (QCoreApplication::instance()) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
-    static char nome[] = "test_relationship";
+    static char nome[] = "tests";
     static char* argv[] = {nome, nullptr};
     app_ = new QApplication(argc, argv);
   }
@@ -22,5 +23,5 @@ class AmbienteJanelas : public ::testing::Environment {
  private:
   QApplication* app_ = nullptr;
 };
-const auto* const ambiente = ::testing::AddGlobalTestEnvironment(new AmbienteJanelas);
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new WidgetsEnvironment);
 }  // namespace
