@@ -143,6 +143,27 @@ void valores(Band& b, const Coluna (&colunas)[N], const QString& prefixo, double
   }
 }
 
+// The detail rows every report of the run prints (code, description and amounts), and the page footer.
+template <size_t N>
+void detalheERodape(Report& rel, const Coluna& codigo, const Coluna& descricao, const Coluna (&colunas)[N]) {
+  Band& d = rel.detail();
+  d.height = 4.5;
+  campo(d, QStringLiteral("dbCodigo"), QStringLiteral("CODIGO"), em(codigo, 0.25));
+  campoLongo(d, QStringLiteral("dbDescricao"), QStringLiteral("DESCRICAO"), em(descricao, 0.25));
+  valores(d, colunas, QStringLiteral("dbValor"), 0.25, false);
+  rodape(rel);
+}
+
+// The check reports' group footer: "Total" and the group's sums above a rule.
+template <size_t N>
+void totaisDoGrupo(Group& g, const Coluna& descricao, const Coluna (&colunas)[N]) {
+  Band& gr = g.footer();
+  gr.height = 7;
+  rotulo(gr, QStringLiteral("lblTotal"), QStringLiteral("Total"), em(descricao, 1), 8, true);
+  valores(gr, colunas, QStringLiteral("totValor"), 1, true);
+  regua(gr, QStringLiteral("linTotal"), 6);
+}
+
 // The group on GRUPO of both lists of codes SIOPE does not know: a framed header with the group, its name
 // and the sums of its rows, computed ahead; then the detail rows and the page footer.
 template <size_t N>
@@ -156,14 +177,7 @@ void grupoComSomasEDetalhe(Report& rel, const Coluna& codigo, const Coluna& desc
   campoLongo(gc, QStringLiteral("dbNomeGrupo"), QStringLiteral("NOME_GRUPO"), QRectF(14, 2.3, larguraNomeGrupo, kLinha),
              true);
   valores(gc, colunas, QStringLiteral("totValor"), 2.3, true);
-
-  Band& d = rel.detail();
-  d.height = 4.5;
-  campo(d, QStringLiteral("dbCodigo"), QStringLiteral("CODIGO"), em(codigo, 0.25));
-  campoLongo(d, QStringLiteral("dbDescricao"), QStringLiteral("DESCRICAO"), em(descricao, 0.25));
-  valores(d, colunas, QStringLiteral("dbValor"), 0.25, false);
-
-  rodape(rel);
+  detalheERodape(rel, codigo, descricao, colunas);
 }
 
 const QStringList kLegendasDespesa = {QStringLiteral("Dotação Atualizada"), QStringLiteral("Desp. Empenhadas"),
@@ -240,19 +254,8 @@ std::unique_ptr<Report> layoutConferenciaReceita() {
   campo(gc, QStringLiteral("dbGrupo"), QStringLiteral("GRUPO"), QRectF(2, 2.3, 10, kLinha), true);
   campoLongo(gc, QStringLiteral("dbNomeGrupo"), QStringLiteral("NOME_GRUPO"), QRectF(14, 2.3, 260, kLinha), true);
 
-  Band& gr = g.footer();
-  gr.height = 7;
-  rotulo(gr, QStringLiteral("lblTotal"), QStringLiteral("Total"), em(kRecDescricao, 1), 8, true);
-  valores(gr, kRecValores, QStringLiteral("totValor"), 1, true);
-  regua(gr, QStringLiteral("linTotal"), 6);
-
-  Band& d = rel.detail();
-  d.height = 4.5;
-  campo(d, QStringLiteral("dbCodigo"), QStringLiteral("CODIGO"), em(kRecCodigo, 0.25));
-  campoLongo(d, QStringLiteral("dbDescricao"), QStringLiteral("DESCRICAO"), em(kRecDescricao, 0.25));
-  valores(d, kRecValores, QStringLiteral("dbValor"), 0.25, false);
-
-  rodape(rel);
+  totaisDoGrupo(g, kRecDescricao, kRecValores);
+  detalheERodape(rel, kRecCodigo, kRecDescricao, kRecValores);
   return r;
 }
 
@@ -277,19 +280,8 @@ std::unique_ptr<Report> layoutConferenciaDespesa() {
   rotulo(gc, QStringLiteral("lblDo"), QStringLiteral("do"), QRectF(10.5, 2.3, 5, kLinha), 8, true);
   campoLongo(gc, QStringLiteral("dbNomePlanilha"), QStringLiteral("NOME_PLANILHA"), QRectF(15.5, 2.3, 259, kLinha), true);
 
-  Band& gr = g.footer();
-  gr.height = 7;
-  rotulo(gr, QStringLiteral("lblTotal"), QStringLiteral("Total"), em(kDesDescricao, 1), 8, true);
-  valores(gr, kDesValores, QStringLiteral("totValor"), 1, true);
-  regua(gr, QStringLiteral("linTotal"), 6);
-
-  Band& d = rel.detail();
-  d.height = 4.5;
-  campo(d, QStringLiteral("dbCodigo"), QStringLiteral("CODIGO"), em(kDesCodigo, 0.25));
-  campoLongo(d, QStringLiteral("dbDescricao"), QStringLiteral("DESCRICAO"), em(kDesDescricao, 0.25));
-  valores(d, kDesValores, QStringLiteral("dbValor"), 0.25, false);
-
-  rodape(rel);
+  totaisDoGrupo(g, kDesDescricao, kDesValores);
+  detalheERodape(rel, kDesCodigo, kDesDescricao, kDesValores);
   return r;
 }
 
