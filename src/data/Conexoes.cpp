@@ -22,13 +22,14 @@ QSqlDatabase abre(const QString& suitePath, const QString& connectionName) {
 
 }  // namespace
 
-QString mensagemExercicioSeguinte(int ano) {
+QString mensagemExercicioSeguinte(int ano, AvisoSeguinte aviso) {
   const QString crlf = QStringLiteral("\r\n");
-  return QStringLiteral("Não foi encontrado a Base de dados do Exercicio Seguinte (") + QString::number(ano) + ")" +
-         crlf + crlf +
-         QStringLiteral("Para gerar os Arquivos do SIOPE Anual será necessário o acesso ao Exercicio Seguinte ") +
-         crlf + QStringLiteral("Afim de encontrar os valores do Orçamento!") + crlf + crlf +
-         QStringLiteral("Operação Cancelada!");
+  QString texto = QStringLiteral("Não foi encontrado a Base de dados do Exercicio Seguinte (") + QString::number(ano) +
+                  ")" + crlf + crlf +
+                  QStringLiteral("Para gerar os Arquivos do SIOPE Anual será necessário o acesso ao Exercicio Seguinte ") +
+                  crlf + QStringLiteral("Afim de encontrar os valores do Orçamento!");
+  if (aviso == AvisoSeguinte::OperacaoCancelada) texto += crlf + crlf + QStringLiteral("Operação Cancelada!");
+  return texto;
 }
 
 QSqlDatabase abreExercicio(const QString& connectionName) {
@@ -38,11 +39,12 @@ QSqlDatabase abreExercicio(const QString& connectionName) {
   return abre(config::Retorna_Caminho(QStringLiteral("B")) + file, connectionName);
 }
 
-QSqlDatabase abreExercicioSeguinte(const QString& connectionName) {
+QSqlDatabase abreExercicioSeguinte(const QString& connectionName, AvisoSeguinte aviso) {
   const int ano = config::anoSeguinte();
   const QString file = QStringLiteral("QUAX") + QString::number(ano) + QStringLiteral(".FDB");
   if (!config::TestaConexaoBase(file, QStringLiteral("DS"))) {
-    ui::showMessage(mensagemExercicioSeguinte(ano), QStringLiteral("Atenção"), ui::Icon::Warning);
+    ui::showMessage(mensagemExercicioSeguinte(ano, aviso), QStringLiteral("Atenção"),
+                    aviso == AvisoSeguinte::OperacaoCancelada ? ui::Icon::Warning : ui::Icon::Information);
     throw OperationAborted();
   }
   return abre(config::Retorna_Caminho(QStringLiteral("BS")) + file, connectionName);

@@ -9,9 +9,14 @@ namespace conexoes {
 // Current exercise database. Missing: the error box, then ProgramEnd.
 QSqlDatabase abreExercicio(const QString& connectionName);
 
-// Following exercise database. Missing: the warning box, then OperationAborted (the operation that wanted
-// it stops silently). Ano not a number: ConversionError.
-QSqlDatabase abreExercicioSeguinte(const QString& connectionName);
+// How the missing following year is told: the context's connection warns that the operation is cancelled;
+// the generator's run informs and stops.
+enum class AvisoSeguinte { OperacaoCancelada, Informacao };
+
+// Following exercise database. Missing: the box, then OperationAborted (the operation that wanted it stops
+// silently). Ano not a number: ConversionError.
+QSqlDatabase abreExercicioSeguinte(const QString& connectionName,
+                                   AvisoSeguinte aviso = AvisoSeguinte::OperacaoCancelada);
 
 // The state's PCASP database in TABDEF. No Firebird driver, or the file missing: the error box, then
 // ProgramEnd.
@@ -22,6 +27,6 @@ inline const QString kFalhaBaseSistema =
 inline const QString kTituloErroBase = QStringLiteral("Erro na Base de Dados");
 
 // The warning shown when the following year's database is missing.
-QString mensagemExercicioSeguinte(int ano);
+QString mensagemExercicioSeguinte(int ano, AvisoSeguinte aviso);
 
 }  // namespace conexoes

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "data/Conexoes.h"
 #include "data/Configuracao.h"
 #include "data/Entidade.h"
 #include "data/Tdm.h"
@@ -124,17 +125,7 @@ QSqlDatabase TdmGeradorBimestral::conexaoSeguinte() {
     QSqlDatabase db = QSqlDatabase::database(conexaoSeg_, false);
     if (db.isOpen()) return db;
   }
-  const int ano = config::anoSeguinte();
-  const QString arquivo = QStringLiteral("QUAX%1.FDB").arg(ano);
-  if (!config::TestaConexaoBase(arquivo, QStringLiteral("DS"))) {
-    ui::showMessage("Não foi encontrado a Base de dados do Exercicio Seguinte (" + QString::number(ano) + ")" +
-                        "\r\n\r\nPara gerar os Arquivos do SIOPE Anual será necessário o acesso ao Exercicio "
-                        "Seguinte \r\nAfim de encontrar os valores do Orçamento!",
-                    kAtencao, ui::Icon::Information);
-    throw OperationAborted();
-  }
-  const QString caminho = config::connectionString(config::Retorna_Caminho(QStringLiteral("BS")) + arquivo);
-  return fb::open({caminho, fb::Credentials::fromSettings(), {}}, conexaoSeg_);
+  return conexoes::abreExercicioSeguinte(conexaoSeg_, conexoes::AvisoSeguinte::Informacao);
 }
 
 bool TdmGeradorBimestral::verificaRelacionamentos() {
