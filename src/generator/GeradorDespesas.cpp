@@ -4,28 +4,25 @@
 #include "data/Configuracao.h"
 #include "data/Tdm.h"
 #include "generator/DocumentosTrabalho.h"
+#include "generator/Statements.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "generator/Valores.h"
 #include "platform/db/Firebird.h"
 #include "platform/ui/UserInterface.h"
 
 struct TdmGeradorBimestral::Consulta {
-  QString subfuncao;    // a code, or empty with `lista`
+  statements::Subfunction subfuncao;
   QString campoPadrao;  // default worksheet field; empty: only records with a SIOPE field give lines
-  QString coluna;       // EDCRECHE / EDPREESCOLA, or empty
+  statements::InfantColumn coluna = statements::InfantColumn::None;
   QString rotulo;       // NOME_PLANILHA of the rows it adds
-  bool lista = false;   // the sub-function list
 };
 
 namespace {
 
-const QString kLista =
-    QStringLiteral("'121','122','123','125','126','128','131','306','331','841','842','843','844','846'");
-const QString kTiposProprios = QStringLiteral("'EI','EF','NV'");
-const QString kTiposFundeb = QStringLiteral("'FM','FO'");
-const QString kTiposVinculado = QStringLiteral("'EF','EI','ED','NV'");
-const QString kTiposSalario = QStringLiteral("'EF','EI','ED','NV','QE'");
-const QString kCauda = QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 ORDER BY D.SUBFUNCAO, C.CONTA_SIOPE ");
+const QStringList kTiposProprios = {"EI", "EF", "NV"};
+const QStringList kTiposFundeb = {"FM", "FO"};
+const QStringList kTiposVinculado = {"EF", "EI", "ED", "NV"};
+const QStringList kTiposSalario = {"EF", "EI", "ED", "NV", "QE"};
 
 bool preenchido(const QVariant& v) { return !v.isNull() && !v.toString().trimmed().isEmpty(); }
 
@@ -47,35 +44,20 @@ void TdmGeradorBimestral::CRIA_DOC_DESPESA() {
   valores::recriaDocumento(documento(documentos::kDespesaNaoRelacionada), documentos::camposDespesaNaoRelacionada());
 }
 
-QString TdmGeradorBimestral::LISTA_CODIGOS(const QString& sql) {
-  const RowSet r = dm_.consultaExercicio(sql);
-  QStringList valores;
-  for (const QVariantList& row : r.rows) valores << "'" + row.value(0).toString().replace('\'', "''") + "'";
-  return valores.isEmpty() ? QStringLiteral("''") : valores.join(',');
+QStringList TdmGeradorBimestral::LISTA_CODIGOS(const QString& sql) {
+  QStringList codigos;
+  for (const QVariantList& row : dm_.consultaExercicio(sql).rows) codigos << row.value(0).toString();
+  return codigos;
 }
 
 void TdmGeradorBimestral::MONTA_FILTRO_SALARIO() {
   const bool porVinculo = dm_.est() != QLatin1String("RS") || siapc() == QLatin1String("V");
-  if (porVinculo) {
-    const QString lista = LISTA_CODIGOS(
-        "SELECT DISTINCT (RECDIS.VINGRUPO||RECDIS.VINCODIGO)  FROM RECDIS  INNER JOIN RECTAB ON "
-        "RECTAB.CODRE=RECDIS.CODRE  WHERE   (RECDIS.CODRE LIKE '1718.05.1.1%')");
-    FILTRO_SALARIO = SALARIO_ENTRA ? "AND ((D.VINGRUPO||D.VINCODIGO) IN (" + lista + ")) "
-                                   : "AND ((D.VINGRUPO||D.VINCODIGO) NOT IN (" + lista + ")) ";
-  } else {
-    const QString lista = LISTA_CODIGOS(
-        "SELECT RECDIS.FONCODIGO  FROM RECDIS  INNER JOIN RECTAB ON RECTAB.CODRE=RECDIS.CODRE  WHERE   "
-        "(RECDIS.CODRE LIKE '1718.05.1.1%')");
-    FILTRO_SALARIO = SALARIO_ENTRA ? "AND ((D.FONCODIGO) IN (" + lista + ")) "
-                                   : "AND ((D.FONCODIGO) NOT IN (" + lista + ")) ";
-  }
+  FILTRO_SALARIO = porVinculo ? statements::salaryByLink(LISTA_CODIGOS(statements::salaryRevenueLinks()), SALARIO_ENTRA)
+                              : statements::salaryBySource(LISTA_CODIGOS(statements::salaryRevenueSources()), SALARIO_ENTRA);
 }
 
 bool TdmGeradorBimestral::VERIFICA_366() {
-  const RowSet r = dm_.consultaExercicio(
-      "SELECT DISTINCT D.FICHA, D.SIOPE_ID, D.SUBFUNCAO, D.TIPO, D.DOTAC, T.CATEC, T.NOME FROM DESDIS D INNER JOIN "
-      "TABCATEC AS T ON T.CATEC = D.CATEC WHERE D.EXTRA = 'N' AND D.SUBFUNCAO in ('366', '367', '368') AND D.FUNCAO "
-      "= '12' ORDER BY T.CATEC ");
+  const RowSet r = dm_.consultaExercicio(statements::unrelatedSubfunctions366());
   const int coluna = r.fieldIndex(QStringLiteral("SIOPE_ID"));
   for (const QVariantList& row : r.rows)
     if (!preenchido(row.value(coluna))) return true;
@@ -84,15 +66,13 @@ bool TdmGeradorBimestral::VERIFICA_366() {
 
 bool TdmGeradorBimestral::VERIFICA_FONCODIGO() {
   for (;;) {
-    const RowSet r = dm_.consultaExercicio(
-        "SELECT DISTINCT DESDIS.FONCODIGO, FONCODIGO.FONCODIGODESC, FONCODIGO.VINCULADO FROM DESDIS INNER JOIN "
-        "FONCODIGO on DESDIS.FONCODIGO = FONCODIGO.FONCODIGO WHERE DESDIS.FUNCAO = '12' ORDER BY DESDIS.FONCODIGO ");
+    const RowSet r = dm_.consultaExercicio(statements::sourcesOfEducation());
     QStringList proprios;
     for (int i = 0; i < r.rows.size(); ++i)
       if (r.value(i, QStringLiteral("VINCULADO")).toString().trimmed() == QLatin1String("N"))
-        proprios << r.value(i, QStringLiteral("FONCODIGO")).toString().replace('\'', "''");
+        proprios << r.value(i, QStringLiteral("FONCODIGO")).toString();
     if (!proprios.isEmpty()) {
-      FILTRO_RECURSO = "AND (D.FONCODIGO IN ('" + proprios.join(QStringLiteral("','")) + "'" + "))";
+      FILTRO_RECURSO = statements::ownResourcesBySource(proprios);
       return true;
     }
     ui::showMessage(QStringLiteral("Não Existem Recursos Próprios Selecionados, por favor selecione !"),
@@ -104,15 +84,13 @@ bool TdmGeradorBimestral::VERIFICA_FONCODIGO() {
 
 bool TdmGeradorBimestral::VERIFICA_FILTRO_VINCULO() {
   for (;;) {
-    const RowSet r =
-        dm_.consultaExercicio(QStringLiteral("SELECT COALESCE(CADCLI.SIOPE_VINCULO,'') AS SIOPE_VINCULO FROM CADCLI"));
+    const RowSet r = dm_.consultaExercicio(statements::linkSelection());
+    // The chosen link groups, three characters each, one after the other.
     const QString vinculos = r.isEmpty() ? QString() : r.rows.first().value(0).toString();
-    QString texto;
-    for (int i = 0; i + 3 <= vinculos.size(); i += 3)
-      texto += " (D.VINGRUPO = '" + vinculos.mid(i, 3).replace('\'', "''") + "') OR ";
-    if (!texto.isEmpty()) {
-      texto.chop(3);
-      FILTRO_RECURSO_VINCULADO = " AND (" + texto + ") ";
+    QStringList grupos;
+    for (int i = 0; i + 3 <= vinculos.size(); i += 3) grupos << vinculos.mid(i, 3);
+    if (!grupos.isEmpty()) {
+      FILTRO_RECURSO_VINCULADO = statements::linkedResourcesByGroup(grupos);
       return true;
     }
     ui::showMessage(QStringLiteral("Não Existem Recursos Vinculados Selecionados, por favor selecione !"),
@@ -121,62 +99,32 @@ bool TdmGeradorBimestral::VERIFICA_FILTRO_VINCULO() {
   }
 }
 
-QString TdmGeradorBimestral::cabecalhoDespesa(bool comValores, const QString& tipos) const {
-  const QString valores =
-      comValores ? QStringLiteral(", (SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL, SUM(A.EMPATUAL) AS EMPENHADO, "
-                                  "SUM(A.LIQATUAL) AS LIQUIDADO, SUM(A.PAGOATUAL) AS PAGO")
-                 : QString();
-  return "SELECT D.FICHA, D.CATEC, D.SUBFUNCAO, C.NOME, D.SIOPE_ID, M.CAMPO_PLANILHA, D.TIPO, C.CONTA_SIOPE as "
-         "CODIGO" +
-         valores + " FROM DESPESA_NIVEL('" + dataComPontos(DTI) + "','" + dataComPontos(DTF) + "') as A " +
-         "INNER JOIN DESDIS AS D on D.FICHA = A.FICHA " + "INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC " +
-         "LEFT JOIN SIOPE_TIPO M ON M.SIOPE_ID = D.SIOPE_ID " + "WHERE (D.EXTRA = 'N') " + "    AND (D.TIPO IN (" +
-         tipos + ")) " + "    AND (D.FUNCAO = '12') ";
-}
-
-QString TdmGeradorBimestral::clausulaSubfuncao(const Consulta& c) const {
-  return c.lista ? "     AND (D.SUBFUNCAO IN (" + kLista + ")) " : "    AND (D.SUBFUNCAO = '" + c.subfuncao + "') ";
-}
-
-QString TdmGeradorBimestral::clausulaEntidade() const {
-  // Only a number reaches this point (the input check refuses anything else).
-  const QString empresa = entidade();
-  return empresa.isEmpty() ? QString() : " AND (D.EMPRESA = " + empresa + ") ";
-}
-
-QString TdmGeradorBimestral::clausulaColuna(const Consulta& c) {
-  return c.coluna.isEmpty() ? QString() : " AND (D." + c.coluna + " = 'S')";
-}
-
 void TdmGeradorBimestral::SOMA_DESPESA(Secao secao, const Consulta& c) {
-  // The resource filter also narrows the following year's query; section C and D add the salário filter there.
-  QString tipos, filtroRecurso, filtroExtra2, tiposSeguinte;
+  // The following year's query is narrowed as the section's; only the salário section keeps to fewer kinds there.
+  statements::ExpenseFilter filtro{{}, c.subfuncao, {}, codigoEntidade(), c.coluna, FILTRO_SALARIO};
+  QStringList tiposSeguinte;
   switch (secao) {
     case Secao::Proprios:
-      tipos = kTiposProprios;
-      filtroRecurso = FILTRO_RECURSO;
-      tiposSeguinte = kTiposProprios;
+      filtro.types = kTiposProprios;
+      filtro.resource = FILTRO_RECURSO;
       break;
     case Secao::Fundeb:
-      tipos = kTiposFundeb;
-      tiposSeguinte = kTiposFundeb;
+      filtro.types = kTiposFundeb;
       break;
     case Secao::Vinculado:
-      tipos = kTiposVinculado;
-      filtroRecurso = FILTRO_RECURSO_VINCULADO;
-      filtroExtra2 = FILTRO_SALARIO;
-      tiposSeguinte = kTiposVinculado;
+      filtro.types = kTiposVinculado;
+      filtro.resource = FILTRO_RECURSO_VINCULADO;
       break;
     case Secao::Salario:
-      tipos = kTiposSalario;
-      filtroExtra2 = FILTRO_SALARIO;
+      filtro.types = kTiposSalario;
       tiposSeguinte = kTiposVinculado;
       break;
   }
-  const QString sql = cabecalhoDespesa(true, tipos) + clausulaSubfuncao(c) + filtroRecurso + clausulaEntidade() +
-                      clausulaColuna(c) + FILTRO_SALARIO + kCauda;
+  statements::ExpenseFilter filtroSeguinte = filtro;
+  if (!tiposSeguinte.isEmpty()) filtroSeguinte.types = tiposSeguinte;
+
   ClientDataSet linhas(QStringLiteral("qrDespesa"));
-  linhas.loadFromSql(dm_.Conexao(), sql);
+  linhas.loadFromSql(dm_.Conexao(), statements::expenseSection(periodo_, filtro));
 
   ClientDataSet doc(QStringLiteral("cdsDespesa"));
   doc.loadFromFile(documento(documentos::kDespesa));
@@ -191,7 +139,7 @@ void TdmGeradorBimestral::SOMA_DESPESA(Secao secao, const Consulta& c) {
       // The following year's appropriation of an account is fetched once per query: an account that comes
       // back after another one (the sub-function list) would otherwise add it twice.
       if (periodo_.anual() && !seguinteSomado.contains(codigo)) {
-        SOMA_ORCADO_SEGUINTE(doc, codigo, campo, c, filtroRecurso, filtroExtra2, tiposSeguinte, tipo);
+        SOMA_ORCADO_SEGUINTE(doc, codigo, campo, c, filtroSeguinte, tipo);
         seguinteSomado.insert(codigo);
       }
 
@@ -224,26 +172,17 @@ void TdmGeradorBimestral::SOMA_DESPESA(Secao secao, const Consulta& c) {
     doc.saveToFile(documento(documentos::kDespesa), SaveOption::SkipDiskSync);
   }
   if (secao == Secao::Fundeb) {
-    COPIA_FUNDEB(doc, c);
+    COPIA_FUNDEB(doc, c, filtro);
     doc.mergeChangeLog();
     doc.saveToFile(documento(documentos::kDespesa), SaveOption::SkipDiskSync);
   }
 }
 
 void TdmGeradorBimestral::SOMA_ORCADO_SEGUINTE(ClientDataSet& doc, const QString& codigo, const QString& campo,
-                                               const Consulta& c, const QString& filtroExtra1,
-                                               const QString& filtroExtra2, const QString& tipos,
+                                               const Consulta& c, const statements::ExpenseFilter& filtro,
                                                const QString& tipoDaLinha) {
-  const QString sql =
-      "SELECT D.FICHA, D.CATEC, D.SUBFUNCAO, C.NOME, D.SIOPE_ID, M.CAMPO_PLANILHA, D.TIPO, C.CONTA_SIOPE as CODIGO, "
-      "(SUM(A.DOTAC)) AS DOT_ATUAL FROM DESPESA_NIVEL('" +
-      dataComPontos(DTI) + "','" + dataComPontos(DTF) + "') as A " + "INNER JOIN DESDIS AS D on D.FICHA = A.FICHA " +
-      "INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC " + "LEFT JOIN SIOPE_TIPO M ON M.SIOPE_ID = D.SIOPE_ID " +
-      "WHERE (D.EXTRA = 'N') " + "    AND (D.TIPO IN (" + tipos + ")) " + "    AND (D.FUNCAO = '12') " +
-      "    AND (C.CONTA_SIOPE = '" + QString(codigo).replace('\'', "''") + "') " + clausulaSubfuncao(c) +
-      filtroExtra1 + clausulaEntidade() + clausulaColuna(c) + filtroExtra2 + kCauda;
   ClientDataSet seguinte(QStringLiteral("qrSeguinte"));
-  seguinte.loadFromSql(conexaoSeguinte(), sql);
+  seguinte.loadFromSql(conexaoSeguinte(), statements::expenseFollowingYear(periodo_, filtro, codigo));
   for (seguinte.first(); !seguinte.eof(); seguinte.next()) {
     if (doc.locate(QStringLiteral("PLANILHA;CODIGO"), QVariantList{campo, codigo})) {
       doc.edit();
@@ -264,12 +203,10 @@ void TdmGeradorBimestral::SOMA_ORCADO_SEGUINTE(ClientDataSet& doc, const QString
   }
 }
 
-void TdmGeradorBimestral::COPIA_FUNDEB(ClientDataSet& doc, const Consulta& c) {
+void TdmGeradorBimestral::COPIA_FUNDEB(ClientDataSet& doc, const Consulta& c, const statements::ExpenseFilter& filtro) {
   const auto consulta = [&](const QString& tipo) {
-    const QString sql = cabecalhoDespesa(false, "'" + tipo + "'") + clausulaSubfuncao(c) + clausulaEntidade() +
-                        clausulaColuna(c) + kCauda;
     auto linhas = std::make_unique<ClientDataSet>();
-    linhas->loadFromSql(dm_.Conexao(), sql);
+    linhas->loadFromSql(dm_.Conexao(), statements::fundebRecords(periodo_, filtro, tipo));
     return linhas;
   };
   auto fo = consulta(QStringLiteral("FO"));
@@ -325,10 +262,10 @@ void TdmGeradorBimestral::GERA_DESPESAS() {
   if (!carregaLista(ARQUIVO_SIOPE_DESPESA)) return;
   CRIA_DOC_DESPESA();
 
-  const auto lista = [](const QString& campo) { return Consulta{QString(), campo, QString(), QString(), true}; };
-  const auto sub = [](const QString& s, const QString& campo, const QString& coluna = {}, const QString& rotulo = {}) {
-    return Consulta{s, campo, coluna, rotulo, false};
-  };
+  using statements::InfantColumn;
+  const auto lista = [](const QString& campo) { return Consulta{{QString(), true}, campo, InfantColumn::None, {}}; };
+  const auto sub = [](const QString& s, const QString& campo, InfantColumn coluna = InfantColumn::None,
+                      const QString& rotulo = {}) { return Consulta{{s, false}, campo, coluna, rotulo}; };
   const auto comRotulo = [](QList<Consulta> consultas, const QString& rotulo) {
     for (Consulta& c : consultas)
       if (c.rotulo.isEmpty()) c.rotulo = rotulo;
@@ -340,28 +277,28 @@ void TdmGeradorBimestral::GERA_DESPESAS() {
                comRotulo({sub("242", "664"), sub("243", "665"), sub("271", "238"), sub("272", "239"),
                           sub("273", "240"), sub("274", "173"), sub("361", "7"), sub("362", "189"),
                           sub("363", "298"), sub("364", "307"),
-                          sub("365", "712", "EDCRECHE",
+                          sub("365", "712", InfantColumn::Creche,
                               "Despesas Próprias Custeadas Com Impostos e Transferências - Creche"),
-                          sub("365", "11", "EDPREESCOLA",
+                          sub("365", "11", InfantColumn::PreEscola,
                               "Despesas Próprias Custeadas Com Impostos e Transferências - Pré-Escola"),
                           sub("366", ""), sub("367", ""), sub("368", ""), sub("392", "337"), sub("695", "608"),
                           sub("722", "338"), sub("812", "602"), sub("813", "609"), lista("")},
                          "Despesas Próprias Custeadas Com Impostos e Transferências"));
   executaSecao(Secao::Fundeb, "FUNDEB - Exercício " + ANO + " / " + proximo,
-               comRotulo({sub("361", "32"), sub("365", "730", "EDCRECHE", "Despesas com o FUNDEB - Creche"),
-                          sub("365", "359", "EDPREESCOLA", "Despesas com o FUNDEB - Pré-Escola"), sub("366", ""),
+               comRotulo({sub("361", "32"), sub("365", "730", InfantColumn::Creche, "Despesas com o FUNDEB - Creche"),
+                          sub("365", "359", InfantColumn::PreEscola, "Despesas com o FUNDEB - Pré-Escola"), sub("366", ""),
                           sub("367", ""), sub("368", ""), lista("")},
                          "Despesas com o FUNDEB"));
   executaSecao(Secao::Vinculado, "Despesas Custeadas C/ Recurso Vinculado - Exercício " + ANO,
                comRotulo({sub("361", "1176"), sub("362", "1190"), sub("363", "1217"), sub("364", "1205"),
-                          sub("365", "1229", "EDCRECHE", "Despesas Custeadas c/ Recurso Vinculado - (Creche)"),
-                          sub("365", "1242", "EDPREESCOLA", "Despesas Custeadas c/ Recurso Vinculado - (Pré-Escola)"),
+                          sub("365", "1229", InfantColumn::Creche, "Despesas Custeadas c/ Recurso Vinculado - (Creche)"),
+                          sub("365", "1242", InfantColumn::PreEscola, "Despesas Custeadas c/ Recurso Vinculado - (Pré-Escola)"),
                           sub("366", ""), sub("367", ""), sub("368", ""), lista("")},
                          "Despesas Custeadas c/ Recurso Vinculado "));
   executaSecao(Secao::Salario, "Salário Educação - Exercício " + ANO,
                comRotulo({sub("361", "771"), sub("362", "784"), sub("363", "797"),
-                          sub("365", "808", "EDCRECHE", "Salario Educação - (Creche)"),
-                          sub("365", "820", "EDPREESCOLA", "Salario Educação - (Pré-Escola)"), sub("366", ""),
+                          sub("365", "808", InfantColumn::Creche, "Salario Educação - (Creche)"),
+                          sub("365", "820", InfantColumn::PreEscola, "Salario Educação - (Pré-Escola)"), sub("366", ""),
                           sub("367", ""), sub("368", ""), lista("")},
                          "Salario Educação"));
   escreveDespesas();

@@ -9,6 +9,7 @@
 #include "data/Entidade.h"
 #include "data/Tdm.h"
 #include "generator/DocumentosTrabalho.h"
+#include "generator/Statements.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "platform/core/Outcomes.h"
 #include "platform/db/Firebird.h"
@@ -51,6 +52,16 @@ QString TdmGeradorBimestral::entidade() const {
   return tela_ ? tela_->PEGA_TEXTO(QStringLiteral("edEmpresa")).trimmed() : QString();
 }
 
+std::optional<qint64> TdmGeradorBimestral::codigoEntidade() const {
+  const QString empresa = entidade();
+  if (empresa.isEmpty()) return std::nullopt;
+  // The input check refuses anything but a number; the queries take it as one all the same.
+  bool numero = false;
+  const qint64 codigo = empresa.toLongLong(&numero);
+  if (!numero) throw AppError("Entidade Contábil inválida: \"" + empresa + "\".");
+  return codigo;
+}
+
 bool TdmGeradorBimestral::VERIFICA_TELA(TTela& tela) {
   tela_ = &tela;
   const int indice = tela.PEGA_INDEX(QStringLiteral("cboReferencia"));
@@ -87,23 +98,15 @@ bool TdmGeradorBimestral::VERIFICA_TELA(TTela& tela) {
       if (!VERIFICA_FONCODIGO()) return false;
       if (!VERIFICA_FILTRO_VINCULO()) return false;
     } else if (dm_.est() == QLatin1String("RS") && siapc() == QLatin1String("V")) {
-      FILTRO_RECURSO = QStringLiteral("AND (D.VINGRUPO||D.VINCODIGO) IN ('000001','000020') ");
-      FILTRO_RECURSO_VINCULADO = QStringLiteral("AND NOT (D.VINGRUPO||D.VINCODIGO) IN ('000001','000020') ");
+      FILTRO_RECURSO = statements::ownResourcesRioGrandeDoSul();
+      FILTRO_RECURSO_VINCULADO = statements::linkedResourcesRioGrandeDoSul();
     } else {
-      FILTRO_RECURSO = QStringLiteral("AND ") + filtro;
-      FILTRO_RECURSO_VINCULADO = QStringLiteral("AND NOT") + filtro;
+      FILTRO_RECURSO = statements::ownResourcesByRule(filtro);
+      FILTRO_RECURSO_VINCULADO = statements::linkedResourcesByRule(filtro);
     }
   }
 
-  const int semClassificacao = conta(
-      dm_.Conexao(),
-      QStringLiteral(
-          "SELECT COUNT(DISTINCT DESDIS.FICHA) AS TOT FROM DESDIS INNER JOIN TABPROGRAMA ON TABPROGRAMA.PROGRAMA = "
-          "DESDIS.PROGRAMA INNER JOIN TABPROJATIV ON TABPROJATIV.PROJATIV = DESDIS.PROJATIV LEFT JOIN DESPES ON "
-          "DESDIS.FICHA=DESPES.FICHA LEFT JOIN VINCODIGO ON VINCODIGO.VINGRUPO=DESPES.VINGRUPO AND "
-          "VINCODIGO.VINCODIGO=DESPES.VINCODIGO WHERE     (DESDIS.CFPRO LIKE '12.365%') AND (DESDIS.TIPO in "
-          "('FM','FO','EI','ED','QE','NV')) AND ((DESDIS.EDCRECHE IS NULL) AND (DESDIS.EDPREESCOLA IS NULL))"));
-  if (semClassificacao > 0) {
+  if (conta(dm_.Conexao(), statements::unclassifiedInfantEducation()) > 0) {
     aviso(QStringLiteral("Existe Fichas de Educação Infantil, Informe se são \"Creche\" ou \"Pré-Escola\""));
     ui::port().openWindow({QStringLiteral("TfrmEDInfantil"), {}});
     return false;
@@ -112,7 +115,7 @@ bool TdmGeradorBimestral::VERIFICA_TELA(TTela& tela) {
 }
 
 QString TdmGeradorBimestral::siapc() {
-  const RowSet r = dm_.consultaExercicio(QStringLiteral("SELECT SIAPC FROM TCERS_PARAM"));
+  const RowSet r = dm_.consultaExercicio(statements::siapc());
   return r.isEmpty() ? QString() : r.rows.first().value(0).toString().trimmed();
 }
 
@@ -131,32 +134,18 @@ QSqlDatabase TdmGeradorBimestral::conexaoSeguinte() {
 
 bool TdmGeradorBimestral::verificaRelacionamentos() {
   const auto receitas = [&](QSqlDatabase db, const QString& exercicio) {
-    // An empty or blank code is as unrelated as a missing one: such lines would carry no SIOPE account.
-    if (conta(db, "SELECT   COUNT(*) AS TOT_REC FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE=RECDIS.CODRE WHERE "
-                  "        (RECDIS.EXTRA='N') AND " +
-                      FILTRO_CONTAS + " " + "AND (RECDIS.CONTA_SIOPE IS NULL OR TRIM(RECDIS.CONTA_SIOPE) = '')") >= 1) {
+    if (conta(db, statements::unrelatedRevenue(FILTRO_CONTAS)) >= 1) {
       aviso("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio " + exercicio + ".");
       return false;
     }
-    if (conta(db, "SELECT COUNT(*) as TOT_DEDUZ FROM RECORC_DEDUCOES D INNER JOIN RECDIS R ON R.FICHA  = D.FICHA "
-                  "INNER JOIN RECTAB T ON T.CODRE  = D.CODRE WHERE     (R.EXTRA = 'N') AND " +
-                      FILTRO_CONTAS_DED + " " + "and (D.CONTA_SIOPE is NULL OR TRIM(D.CONTA_SIOPE) = '')") >= 1) {
+    if (conta(db, statements::unrelatedDeductions(FILTRO_CONTAS_DED)) >= 1) {
       aviso("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do Exercicio " + exercicio + ".");
       return false;
     }
     return true;
   };
   const auto despesas = [&](QSqlDatabase db, const QString& exercicio) {
-    const QString sql = QStringLiteral(
-        "SELECT COUNT(*) AS TOT_DESP FROM TABCATEC T WHERE (T.CONTA_SIOPE IS NULL or T.CONTA_SIOPE = '') AND ("
-        " EXISTS (SELECT 1 FROM DESDIS Z WHERE (NOT Z.EXTRA = 'S') AND (Z.FUNCAO = '12')"
-        "   AND Z.CATEGORIA = T.CATEGORIA AND Z.GRUPO = T.GRUPO AND Z.MODALIDADE = T.MODALIDADE"
-        "   AND Z.ELEMENTO = T.ELEMENTO AND Z.DESDOBRO = T.DESDOBRO)"
-        " OR EXISTS (SELECT 1 FROM DESPES E INNER JOIN DESDIS D ON D.FICHA = E.FICHA"
-        "   WHERE (NOT D.EXTRA = 'S') AND (D.FUNCAO = '12')"
-        "   AND E.CATEGORIA = T.CATEGORIA AND E.GRUPO = T.GRUPO AND E.MODALIDADE = T.MODALIDADE"
-        "   AND E.ELEMENTO = T.ELEMENTO AND E.DESDOBRO = T.DESDOBRO))");
-    if (conta(db, sql) >= 1) {
+    if (conta(db, statements::unrelatedExpenses()) >= 1) {
       aviso("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio " + exercicio + ".");
       return false;
     }

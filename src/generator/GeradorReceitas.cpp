@@ -3,42 +3,23 @@
 
 #include "data/Tdm.h"
 #include "generator/DocumentosTrabalho.h"
+#include "generator/Statements.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "generator/Valores.h"
-
 
 void TdmGeradorBimestral::CRIA_DOC_RECEITA() {
   valores::recriaDocumento(documento(documentos::kReceita), documentos::camposReceita());
   valores::recriaDocumento(documento(documentos::kReceitaNaoRelacionada), documentos::camposReceitaNaoRelacionada());
 }
 
-QString TdmGeradorBimestral::consultaReceita() const {
-  // Both halves are joined with UNION ALL: two deductions that happen to be equal in every column are
-  // still two deductions.
-  return "SELECT     RECDIS.EMPRESA, RECDIS.CONTA_SIOPE AS CODRE, A.NOME7 AS DESCRICAO,     SUM(A.ORCADA_ATUAL) AS "
-         "ORCADA_INICIAL_ANTERIOR,     SUM(A.MES) AS REALIZADO_ANTERIOR FROM RECEITA_NIVEL(:DATAINI,:DATAFIM) A "
-         "INNER JOIN RECDIS ON RECDIS.FICHA = A.FICHA  WHERE      (RECDIS.EXTRA = 'N') AND " +
-         FILTRO_CONTAS + "GROUP BY 1,2,3 " + "UNION ALL " + "SELECT " +
-         "   (SELECT FIRST 1 X.EMPRESA FROM RECORC_DEDUCOES Z " +
-         "                             INNER JOIN RECDIS X ON X.FICHA = Z.FICHA " +
-         "                             WHERE Z.CONTA_SIOPE = A.CONTA_SIOPE) AS EMPRESANOME, " +
-         "   A.CONTA_SIOPE AS CODRE, " + "   T.NOMRE AS DESCRICAO, " + "   (SUM(A.VALOR)*-1) AS ORCADA_INICIAL_ANTERIOR, " +
-         "   ((SELECT COALESCE(SUM(Z.VAREC),0) FROM RECEIT Z " +
-         "                                    inner join RECDIS B on B.FICHA = Z.FICHADEDUZ " +
-         "                                    WHERE Z.fichadeduz = A.FICHA " +
-         "                                    AND Z.DTLAN >=:DATAINI AND Z.DTLAN<=:DATAFIM)*-1) AS REALIZADO_ANTERIOR " +
-         "FROM RECORC_DEDUCOES A " + "INNER JOIN RECTAB T ON T.CODRE = A.CODRE " +
-         "GROUP BY A.FICHA, A.CONTA_SIOPE, T.NOMRE " + "ORDER BY 2";
-}
-
 int TdmGeradorBimestral::somaReceitas(QSqlDatabase db, const QString& dataIni, bool seguinte) {
   ClientDataSet linhas(QStringLiteral("qrReceita"));
   const QDate ini = QDate::fromString(dataIni, QStringLiteral("dd/MM/yyyy"));
   const QDate fim = QDate::fromString(DTF, QStringLiteral("dd/MM/yyyy"));
-  linhas.loadFromSql(db, consultaReceita(), QVariantMap{{QStringLiteral(":DATAINI"), ini}, {QStringLiteral(":DATAFIM"), fim}});
-  const QString empresa = entidade();
-  if (!empresa.isEmpty()) {
-    linhas.setFilter(" EMPRESA = " + empresa + " ");
+  linhas.loadFromSql(db, statements::revenue(FILTRO_CONTAS),
+                     QVariantMap{{QStringLiteral(":DATAINI"), ini}, {QStringLiteral(":DATAFIM"), fim}});
+  if (const std::optional<qint64> empresa = codigoEntidade()) {
+    linhas.setFilter(" EMPRESA = " + QString::number(*empresa) + " ");
     linhas.setFiltered(true);
   }
   GAUGE(TTela::Gauge::Parte, -99, false, linhas.recordCount());

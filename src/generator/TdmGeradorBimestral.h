@@ -5,9 +5,11 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "generator/ArquivoSiope.h"
 #include "generator/Periodo.h"
+#include "generator/Statements.h"
 #include "generator/TTela.h"
 #include "platform/dataset/ClientDataSet.h"
 
@@ -48,7 +50,7 @@ class TdmGeradorBimestral {
   bool VERIFICA_FONCODIGO();
   bool VERIFICA_FILTRO_VINCULO();
   void MONTA_FILTRO_SALARIO();
-  QString LISTA_CODIGOS(const QString& sql);
+  QStringList LISTA_CODIGOS(const QString& sql);  // the first column of every row
   void STATUS_ARQUIVO(const QString& caption, const QString& estado);
   void GAUGE(TTela::Gauge gauge, int posicao, bool passo, int maximo);
 
@@ -71,17 +73,11 @@ class TdmGeradorBimestral {
   // Expense sections
   void executaSecao(Secao secao, const QString& caption, const QList<Consulta>& consultas);
   void SOMA_DESPESA(Secao secao, const Consulta& c);
-  QString clausulaSubfuncao(const Consulta& c) const;
-  QString clausulaEntidade() const;
-  static QString clausulaColuna(const Consulta& c);
   void SOMA_ORCADO_SEGUINTE(ClientDataSet& doc, const QString& codigo, const QString& campo, const Consulta& c,
-                            const QString& filtroExtra1, const QString& filtroExtra2, const QString& tipos,
-                            const QString& tipoDaLinha);
-  void COPIA_FUNDEB(ClientDataSet& doc, const Consulta& c);
-  QString cabecalhoDespesa(bool comValores, const QString& tipos) const;
+                            const statements::ExpenseFilter& filtro, const QString& tipoDaLinha);
+  void COPIA_FUNDEB(ClientDataSet& doc, const Consulta& c, const statements::ExpenseFilter& filtro);
 
   // Revenue
-  QString consultaReceita() const;
   int somaReceitas(QSqlDatabase db, const QString& dataIni, bool seguinte);
 
   // Writing the file: one step per kind, each line checked against SIOPE's list before it is written.
@@ -108,7 +104,8 @@ class TdmGeradorBimestral {
   QSqlDatabase conexaoSeguinte();
   bool carregaLista(const QString& arquivo);
   QString documento(const QString& nome) const;
-  QString entidade() const;
+  QString entidade() const;                      // the entity code as typed, trimmed
+  std::optional<qint64> codigoEntidade() const;  // the entity code; none: every entity
   QString siapc();
 
   Tdm& dm_;

@@ -1,0 +1,90 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "generator/Periodo.h"
+
+// Every SQL statement the generator runs, built from the queries' own parts: the expense head over
+// DESPESA_NIVEL with its joins and fixed conditions, the clauses that narrow it, and the tail that
+// groups and orders. Pure functions: the same inputs give the same text, nothing touches a database.
+// Every value that comes from outside (a code read from a table, the entity the user typed) enters
+// through sql::quoted, or as a number.
+namespace statements {
+
+// ---- expense queries
+
+// The sub-function a query covers: one code, or the list of sub-functions that SIOPE counts together.
+struct Subfunction {
+  QString code;
+  bool list = false;
+};
+
+// The infant-education column a query keeps to ("D.EDCRECHE = 'S'"), or none.
+enum class InfantColumn { None, Creche, PreEscola };
+
+// Everything that narrows an expense query besides the period.
+struct ExpenseFilter {
+  QStringList types;             // D.TIPO values
+  Subfunction subfunction;
+  QString resource;              // the section's resource clause ("AND ..."); empty: every resource
+  std::optional<qint64> entity;  // D.EMPRESA; none: every entity
+  InfantColumn column = InfantColumn::None;
+  QString salary;                // the salário-educação clause; empty: none
+};
+
+// The parts, in the order a query puts them.
+QString expenseHead(const Periodo& periodo, const QString& valueColumns, const QStringList& types);
+QString accountClause(const QString& account);
+QString subfunctionClause(const Subfunction& subfunction);
+QString entityClause(std::optional<qint64> entity);
+QString columnClause(InfantColumn column);
+QString expenseTail();
+
+// A section query: current appropriation, committed, liquidated and paid per record and account.
+QString expenseSection(const Periodo& periodo, const ExpenseFilter& filter);
+// The following year's appropriation of one account, narrowed as the section query that found it.
+QString expenseFollowingYear(const Periodo& periodo, const ExpenseFilter& filter, const QString& account);
+// The FUNDEB records of one kind ("FO" or "FM") without amounts; every resource counts.
+QString fundebRecords(const Periodo& periodo, const ExpenseFilter& filter, const QString& type);
+
+// ---- resource filters (clauses that go into ExpenseFilter::resource and ::salary)
+
+// The values between quotes, separated by commas; "''" when there is none, so that "IN (...)" stays valid.
+QString quotedList(const QStringList& values);
+// Own resources chosen by source code: "AND (D.FONCODIGO IN ('0001'))". `sources` is not empty.
+QString ownResourcesBySource(const QStringList& sources);
+// Linked resources chosen by link group: " AND ( (D.VINGRUPO = '003') ) ". `groups` is not empty.
+QString linkedResourcesByGroup(const QStringList& groups);
+// The state's rule for own resources ("D.FONCODIGO IN (...)" from the accounting plan), and its opposite.
+QString ownResourcesByRule(const QString& rule);
+QString linkedResourcesByRule(const QString& rule);
+// Rio Grande do Sul with SIAPC "V": own resources are the links 000001 and 000020.
+QString ownResourcesRioGrandeDoSul();
+QString linkedResourcesRioGrandeDoSul();
+// The salário-educação filter: records whose link (or source) is among `codes`, or, with `enters`
+// false, records whose link (or source) is not. No codes: nothing is among them.
+QString salaryByLink(const QStringList& codes, bool enters);
+QString salaryBySource(const QStringList& codes, bool enters);
+// The links and the sources of the salário-educação revenue, one column.
+QString salaryRevenueLinks();
+QString salaryRevenueSources();
+
+// ---- revenue
+
+// Forecast and collected revenue per entity and SIOPE account with the deductions (negative) after
+// them; binds :DATAINI and :DATAFIM. `accountFilter` is the state's condition on RECDIS.CODRE.
+QString revenue(const QString& accountFilter);
+
+// ---- checks before a run
+
+QString unrelatedSubfunctions366();       // the records of sub-functions 366..368 with their SIOPE_ID
+QString sourcesOfEducation();             // sources of the education records and whether they are linked
+QString linkSelection();                  // CADCLI.SIOPE_VINCULO, the chosen link groups
+QString siapc();                          // TCERS_PARAM.SIAPC
+QString unclassifiedInfantEducation();    // COUNT of 12.365 records neither creche nor pre-school
+QString unrelatedRevenue(const QString& accountFilter);      // COUNT of revenue records without a SIOPE account
+QString unrelatedDeductions(const QString& deductionFilter); // COUNT of deductions without a SIOPE account
+QString unrelatedExpenses();              // COUNT of expense classifications in use without a SIOPE account
+
+}  // namespace statements
