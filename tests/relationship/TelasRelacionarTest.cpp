@@ -1,18 +1,13 @@
-#include <gtest/gtest.h>
+#include "TelasDaDemo.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "data/ListaSiope.h"
-#include "data/Configuracao.h"
 #include "data/Tdm.h"
-#include "db/SuiteDatabases.h"
 #include "platform/report/Print.h"
-#include "platform/ui/UserInterface.h"
 #include "relationship/ListagemRelacionamento.h"
 #include "relationship/widgets/Grade.h"
 #include "relationship/widgets/TFLista.h"
@@ -20,18 +15,8 @@
 
 namespace {
 
-// Pictures of the relationship editor on each type, of the code list window and a listing (PDF) over the
-// demo installation, for the manual. Runs only when QUAX_TELAS_DIR names the folder that receives them
-// (under xvfb-run, with the xcb platform, so that the windows are drawn as on a desktop).
-TEST(Telas, PicturesOfTheRelationshipEditorOverTheDemoInstallation) {
-  const QString destino = qEnvironmentVariable("QUAX_TELAS_DIR");
-  if (destino.isEmpty()) GTEST_SKIP() << "QUAX_TELAS_DIR not set";
-  QDir().mkpath(destino);
-  QTemporaryDir pasta;
-  ASSERT_TRUE(pasta.isValid());
-  config::setProgramFolder(suite::createDemoInstallation(pasta.path() + "/demo", {}));
-  ui::ScriptedUserInterface tela;
-  ui::ScopedPort porta(&tela);
+// The relationship editor on each type, the code list window and a listing (PDF).
+TEST_F(TelasDaDemo, PicturesOfTheRelationshipEditor) {
   {
     Tdm dm;
     struct Caso {
@@ -79,7 +64,6 @@ TEST(Telas, PicturesOfTheRelationshipEditorOverTheDemoInstallation) {
       janela.hide();
     }
   }
-  config::setProgramFolder({});
 }
 
 }  // namespace
