@@ -7,7 +7,7 @@
 #include "cli/Saida.h"
 #include "data/Tdm.h"
 #include "platform/report/Print.h"
-#include "platform/ui/Outcomes.h"
+#include "platform/core/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 #include "relationship/ArquivoRelacionamento.h"
 #include "relationship/ListagemRelacionamento.h"

@@ -10,10 +10,10 @@
 #include "data/Tdm.h"
 #include "generator/DocumentosTrabalho.h"
 #include "generator/TdmGeradorBimestral.h"
+#include "platform/core/Outcomes.h"
 #include "platform/db/Firebird.h"
 #include "platform/db/SqlText.h"
 #include "platform/ini/IniFile.h"
-#include "platform/ui/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 
 namespace {

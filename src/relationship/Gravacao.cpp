@@ -2,13 +2,9 @@
 
 #include <QSqlError>
 
+#include "errors/TrataErros.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/UserInterface.h"
-
-#ifdef QUAX_COM_TRATA_ERROS
-#include "errors/TrataErros.h"
-#endif
 
 namespace relacionamento {
 namespace {
@@ -18,13 +14,7 @@ TratadorErroGravacao& tratadorInstalado() {
   return tratador;
 }
 
-void tratadorPadrao(const QString& mensagem) {
-#ifdef QUAX_COM_TRATA_ERROS
-  TrataErroGravacao(mensagem);
-#else
-  ui::showMessage(QStringLiteral("Ocorreram Problemas...\r") + mensagem, QStringLiteral("Erro"), ui::Icon::Error);
-#endif
-}
+void tratadorPadrao(const QString& mensagem) { TrataErroGravacao(mensagem); }
 
 }  // namespace
 

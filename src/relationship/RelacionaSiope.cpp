@@ -5,8 +5,8 @@
 #include <QSqlRecord>
 
 #include "data/Tdm.h"
+#include "platform/core/Outcomes.h"
 #include "platform/db/Firebird.h"
-#include "platform/ui/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 #include "relationship/CamposSiope.h"
 #include "relationship/Gravacao.h"

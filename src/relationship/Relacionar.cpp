@@ -5,7 +5,7 @@
 #include "data/Funcoes.h"
 #include "data/ListaSiope.h"
 #include "data/Tdm.h"
-#include "platform/ui/Outcomes.h"
+#include "platform/core/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 #include "relationship/Gravacao.h"
 #include "relationship/RelacionamentoAutomatico.h"

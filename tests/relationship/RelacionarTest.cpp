@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "Contas.h"
-#include "platform/ui/Outcomes.h"
+#include "platform/core/Outcomes.h"
 #include "relationship/Gravacao.h"
 #include <QSqlQuery>
 #include "data/ListaSiope.h"
