@@ -17,29 +17,40 @@ bool menor(const QPair<QString, QString>& a, const QPair<QString, QString>& b) {
   return a.first < b.first || (a.first == b.first && a.second < b.second);
 }
 
-// Walks the rows once (bookmarks first: a page sorted by CONTA_SIOPE would reorder under the cursor) and
-// gives each row without a code the proposal for its code field.
+// Walks the rows once and gives each row without a code the proposal for its code field. A page sorted
+// or filtered by CONTA_SIOPE would move rows under the cursor as they change: there the rows are first
+// marked by bookmark and changed afterwards.
 int preencheVazios(ClientDataSet& linhas, const QString& campoCodigo,
                    const std::function<QString(const QString&)>& proposta) {
   if (!linhas.isActive() || linhas.isEmpty()) return 0;
   const int conta = linhas.fieldIndex(QStringLiteral("CONTA_SIOPE"));
   const int codigo = linhas.fieldIndex(campoCodigo);
-  QList<QPair<qint64, QString>> alvos;
-  for (int linha = 0; linha < linhas.recordCount(); ++linha) {
-    if (!vazio(linhas.valueAt(linha, conta))) continue;
-    const QString c = proposta(linhas.valueAt(linha, codigo).toString().trimmed());
-    if (c.isEmpty()) continue;
-    linhas.setRecNo(linha + 1);
-    alvos.append({linhas.bookmark(), c});
-  }
+  const bool ordemFixa =
+      !linhas.filtered() && !linhas.indexFieldNames().contains(QLatin1String("CONTA_SIOPE"), Qt::CaseInsensitive);
+  const auto grava = [&](const QString& c) {
+    linhas.edit();
+    linhas.setValue(conta, c);
+    linhas.post();
+  };
   int mudou = 0;
   linhas.disableControls();
   try {
-    for (const auto& [marca, c] : alvos) {
+    QList<QPair<qint64, QString>> marcados;
+    for (int linha = 0; linha < linhas.recordCount(); ++linha) {
+      if (!vazio(linhas.valueAt(linha, conta))) continue;
+      const QString c = proposta(linhas.valueAt(linha, codigo).toString().trimmed());
+      if (c.isEmpty()) continue;
+      linhas.setRecNo(linha + 1);
+      if (ordemFixa) {
+        grava(c);
+        ++mudou;
+      } else {
+        marcados.append({linhas.bookmark(), c});
+      }
+    }
+    for (const auto& [marca, c] : marcados) {
       if (!linhas.gotoBookmark(marca)) continue;
-      linhas.edit();
-      linhas.setValue(conta, c);
-      linhas.post();
+      grava(c);
       ++mudou;
     }
   } catch (...) {

@@ -184,11 +184,14 @@ TEST_F(Relacionamento, AutomaticRelatingFillsOnlyEmptyRowsAndNeverProposesTitles
   EXPECT_EQ(rec->relacionaAutomatico(), -1);
 
   auto desp = abre(TipoRelacao::Despesa);
+  desp->ordena("CONTA_SIOPE");  // rows move as they get their codes
   tela.messages.clear();
   EXPECT_EQ(desp->relacionaAutomatico(), 2);
   // 3.3.90.30.00 skips the title 33390300000; 4.4.90.52.00 reaches the empty prefix: the first entry that
   // is no title of the whole list.
-  EXPECT_EQ(linhas(desp->linhas(), "CATEC"),
+  QStringList relacionadas = linhas(desp->linhas(), "CATEC");
+  relacionadas.sort();
+  EXPECT_EQ(relacionadas,
             QStringList({"3.1.90.11.00=33190110000", "3.1.90.13.00=33190130000", "3.3.90.30.00=33390390000",
                          "3.3.90.39.00=33390390000", "4.4.90.52.00=33190110000"}));
   // A second run relates nothing but still reports success.

@@ -115,8 +115,15 @@ void GradeDados::aplicaLarguras() {
   for (const auto& [campo, titulo, largura] : colunas_) {
     const int c = colunaDoCampo(campo);
     if (c < 0 || largura <= 0) continue;
-    setColumnWidth(c, std::max(largura, horizontalHeader()->sectionSizeHint(c)));
+    int minimo = horizontalHeader()->sectionSizeHint(c);
+    if (inteiros_.contains(campo, Qt::CaseInsensitive)) minimo = std::max(minimo, sizeHintForColumn(c) + 12);  // bold when selected
+    setColumnWidth(c, std::max(largura, minimo));
   }
+}
+
+void GradeDados::setColunasInteiras(const QStringList& campos) {
+  inteiros_ = campos;
+  aplicaLarguras();
 }
 
 int GradeDados::colunaDoCampo(const QString& campo) const {

@@ -56,6 +56,8 @@ class GradeDados : public QTableView {
 
   // Columns: field, title (empty: the field name) and width (0: leave it).
   void setColunas(const QList<std::tuple<QString, QString, int>>& colunas);
+  // Columns never narrower than their texts (codes that must be read whole).
+  void setColunasInteiras(const QStringList& campos);
   int colunaDoCampo(const QString& campo) const;
   QString campoDaColuna(int coluna) const;
   // Puts the view's current row on the data set's current record.
@@ -69,6 +71,7 @@ class GradeDados : public QTableView {
 
   ClientDataSet* dados_;
   QList<std::tuple<QString, QString, int>> colunas_;
+  QStringList inteiros_;
   DataSetModel* modelo_;
   DelegadoGrade* delegado_;
   bool sincronizando_ = false;

@@ -22,6 +22,8 @@ TFLista::TFLista(QWidget* parent) : QDialog(parent) {
 
   pNome = faixaTitulo(QStringLiteral("..."), this);
   pNome->setObjectName(QStringLiteral("pNome"));
+  pNome->setStyleSheet(QStringLiteral("QLabel { background: rgb(51,98,115); color: white; font-weight: bold; "
+                                      "font-size: 13px; padding: 8px; }"));
   raiz->addWidget(pNome);
 
   auto* busca = new QHBoxLayout;
@@ -54,6 +56,7 @@ TFLista::TFLista(QWidget* parent) : QDialog(parent) {
                            this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
   DBGrid1->setColunas({{"CODIGO", "Código", 96}, {"DESCRICAO", "Descrição", 615}});
+  DBGrid1->setColunasInteiras({QStringLiteral("CODIGO")});
   DBGrid1->delegado()->setLinhasDestacadas(QColor(106, 181, 181), [this](int linha) { return lista_.tituloNaLinha(linha); });
   DBGrid1->horizontalHeader()->setStretchLastSection(true);
   DBGrid1->installEventFilter(this);

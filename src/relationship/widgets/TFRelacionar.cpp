@@ -68,6 +68,7 @@ TFRelacionar::TFRelacionar(Tdm& dm, TipoRelacao tipo, QWidget* parent)
   faixaLayout->setContentsMargins(0, 0, 8, 0);
   lblTitulo = faixaTitulo(QString(), faixa);
   lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+  lblTitulo->setStyleSheet(QStringLiteral("QLabel { color: white; font-weight: bold; font-size: 13px; padding: 8px; }"));
   faixaLayout->addWidget(lblTitulo, 1);
   BitRelacionar = new QPushButton(QStringLiteral("Executar o Relacionamento Automático"), faixa);
   BitRelacionar->setObjectName(QStringLiteral("BitRelacionar"));
@@ -122,6 +123,7 @@ TFRelacionar::TFRelacionar(Tdm& dm, TipoRelacao tipo, QWidget* parent)
       QList<std::tuple<QString, QString, int>> colunas;
       for (const Relacionar::Coluna& c : Relacionar::colunas(tipo, p)) colunas.append({c.campo, c.titulo, c.largura});
       grade->setColunas(colunas);
+      grade->setColunasInteiras({QStringLiteral("CONTA_SIOPE"), QStringLiteral("FICHA"), relacao_.campoCodigo()});
       grade->delegado()->setColunaRelacao(QColor(255, 128, 128), [this](int linha) { return relacao_.semRelacaoValida(linha); });
       grade->horizontalHeader()->setStyleSheet(QStringLiteral(
           "QHeaderView::section { color: white; font-weight: bold; padding: 3px; border: 1px solid rgb(0,80,80); "
