@@ -5,11 +5,13 @@
 #include "app/Programa.h"
 #include "app/QtUserInterface.h"
 #include "app/TfrmPrincipalSIOPE2018.h"
+#include "app/Traducoes.h"
 #include "app/TratamentoExcecao.h"
 #include "platform/ui/UserInterface.h"
 
 int main(int argc, char** argv) {
   SiopeApplication app(argc, argv);
+  traducoes::instala(app);
   QtUserInterface janelas;
   ui::ScopedPort port(&janelas);
 

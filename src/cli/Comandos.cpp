@@ -17,7 +17,7 @@ namespace {
 
 QString caminhoOuErro(const QString& code) {
   try {
-    return config::Retorna_Caminho(code);
+    return config::Retorna_Caminho(code, config::PastasComoEstao::Sim);
   } catch (const AppError& e) {
     return QStringLiteral("(erro: ") + e.message() + ')';
   }
@@ -54,9 +54,10 @@ int caminhos(QTextStream& out) {
   const QList<Base> bases = {{"QUAX" + ano + ".FDB", "D"}, {"QUAX" + seguinte + ".FDB", "DS"}, {"TCE_PCASP.FDB", "TD"}};
   bool todas = true;
   for (const Base& b : bases) {
-    const bool abre = config::TestaConexaoBase(b.file, b.code);
-    todas = todas && abre;
-    out << QString(b.file).leftJustified(16) << (abre ? "abre" : "NÃO ABRE") << "\n";
+    const QString motivo = config::MotivoFalhaConexao(b.file, b.code);
+    todas = todas && motivo.isEmpty();
+    out << QString(b.file).leftJustified(16) << (motivo.isEmpty() ? "abre" : "NÃO ABRE") << "\n";
+    if (!motivo.isEmpty()) out << QString(16, ' ') << "motivo: " << motivo << "\n";
   }
   out.flush();
   return todas ? 0 : 3;

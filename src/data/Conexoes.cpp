@@ -10,8 +10,8 @@ namespace {
 
 const QString kTabdefFile = QStringLiteral("TCE_PCASP.FDB");
 
-[[noreturn]] void finaliza(const QString& text) {
-  ui::showMessage(text, kTituloErroBase, ui::Icon::Error);
+[[noreturn]] void finaliza(const QString& text, const QString& motivo = {}) {
+  ui::showMessage(comMotivo(text, motivo), kTituloErroBase, ui::Icon::Error);
   throw ProgramEnd(text);
 }
 
@@ -32,18 +32,25 @@ QString mensagemExercicioSeguinte(int ano, AvisoSeguinte aviso) {
   return texto;
 }
 
+QString comMotivo(const QString& mensagem, const QString& motivo) {
+  if (motivo.isEmpty()) return mensagem;
+  return mensagem + QStringLiteral("\r\n\r\nMotivo: ") + motivo;
+}
+
 QSqlDatabase abreExercicio(const QString& connectionName) {
   const QString ano = config::lerQuaxIni().value(QStringLiteral("QUAX"), QStringLiteral("ano"));
   const QString file = QStringLiteral("QUAX") + ano + QStringLiteral(".FDB");
-  if (!config::TestaConexaoBase(file, QStringLiteral("D"))) finaliza(kFalhaBaseSistema);
+  const QString motivo = config::MotivoFalhaConexao(file, QStringLiteral("D"));
+  if (!motivo.isEmpty()) finaliza(kFalhaBaseSistema, motivo);
   return abre(config::Retorna_Caminho(QStringLiteral("B")) + file, connectionName);
 }
 
 QSqlDatabase abreExercicioSeguinte(const QString& connectionName, AvisoSeguinte aviso) {
   const int ano = config::anoSeguinte();
   const QString file = QStringLiteral("QUAX") + QString::number(ano) + QStringLiteral(".FDB");
-  if (!config::TestaConexaoBase(file, QStringLiteral("DS"))) {
-    ui::showMessage(mensagemExercicioSeguinte(ano, aviso), QStringLiteral("Atenção"),
+  const QString motivo = config::MotivoFalhaConexao(file, QStringLiteral("DS"));
+  if (!motivo.isEmpty()) {
+    ui::showMessage(comMotivo(mensagemExercicioSeguinte(ano, aviso), motivo), QStringLiteral("Atenção"),
                     aviso == AvisoSeguinte::OperacaoCancelada ? ui::Icon::Warning : ui::Icon::Information);
     throw OperationAborted();
   }
@@ -58,9 +65,11 @@ QSqlDatabase abrePCASP(const QString& connectionName) {
                             "automático e marque a opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será "
                             "finalizado."));
   fb::close(connectionName);
-  if (!config::TestaConexaoBase(kTabdefFile, QStringLiteral("TD")))
+  const QString motivo = config::MotivoFalhaConexao(kTabdefFile, QStringLiteral("TD"));
+  if (!motivo.isEmpty())
     finaliza(QStringLiteral("Base de Dados do PCASP (") + kTabdefFile +
-             QStringLiteral(") não encontrada na pasta TABDEF!!! O Sistema será finalizado."));
+                 QStringLiteral(") não encontrada na pasta TABDEF!!! O Sistema será finalizado."),
+             motivo);
   return abre(config::Retorna_Caminho(QStringLiteral("TB")) + kTabdefFile, connectionName);
 }
 

@@ -26,6 +26,9 @@ inline const QString kFalhaBaseSistema =
     QStringLiteral("Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.");
 inline const QString kTituloErroBase = QStringLiteral("Erro na Base de Dados");
 
+// A message of the suite with the reason beneath it ("Motivo: ..."), when there is one.
+QString comMotivo(const QString& mensagem, const QString& motivo);
+
 // The warning shown when the following year's database is missing.
 QString mensagemExercicioSeguinte(int ano, AvisoSeguinte aviso);
 

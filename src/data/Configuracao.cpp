@@ -77,7 +77,8 @@ QString cortaTabdef(const QString& path) {
 
 int anoSeguinte() { return toInteger(key(lerQuaxIni(), QStringLiteral("Ano"))) + 1; }
 
-QString Retorna_Caminho(const QString& codeText) {
+QString Retorna_Caminho(const QString& codeText, PastasComoEstao soMostra) {
+  const bool cria = soMostra == PastasComoEstao::Nao;
   const QString code = codeText.trimmed().toUpper();
   const IniFile ini = lerQuaxIni();
   const QString servidor = key(ini, QStringLiteral("Servidor"));
@@ -113,7 +114,7 @@ QString Retorna_Caminho(const QString& codeText) {
     QString t = cortaTabdef(dirTabdef.isEmpty() ? dirServidor : dirTabdef);
     if (!t.endsWith(bs)) t += bs;
     const QString path = t + "TABDEF" + bs;
-    criaDiretorio(path, true);
+    if (cria) criaDiretorio(path, true);
     return path;
   }
   if (code == "TB") {
@@ -125,7 +126,7 @@ QString Retorna_Caminho(const QString& codeText) {
   }
   if (code == "RTM") {
     const QString path = (serverMode ? dirServidor : base) + "RTM" + bs;
-    criaDiretorio(path, false);
+    if (cria) criaDiretorio(path, false);
     return path;
   }
   return {};
@@ -143,15 +144,22 @@ QString connectionString(const QString& suitePath) {
   return fb::isRemote(suitePath) ? suitePath : nativePath(suitePath);
 }
 
-bool TestaConexaoBase(const QString& fileName, const QString& code) {
+bool TestaConexaoBase(const QString& fileName, const QString& code) { return MotivoFalhaConexao(fileName, code).isEmpty(); }
+
+QString MotivoFalhaConexao(const QString& fileName, const QString& code) {
+  const QString pastaIni = Retorna_PastaIni(QStringLiteral("QUAX.INI"));
+  if (!IniFile::read(pastaIni + QStringLiteral("QUAX.INI")).exists())
+    return QStringLiteral("arquivo de configuração QUAX.INI não encontrado em ") + nativePath(pastaIni);
   QString databaseCode = code.trimmed().toUpper();
   const qsizetype d = databaseCode.indexOf('D');
   if (d >= 0) databaseCode[d] = 'B';
   try {
     const QString database = connectionString(Retorna_Caminho(databaseCode) + fileName);
-    return fb::canOpen(fb::ConnectionSettings{database, fb::Credentials::fromSettings(), {}});
-  } catch (const AppError&) {
-    return false;
+    return fb::whyNotOpen(fb::ConnectionSettings{database, fb::Credentials::fromSettings(), {}});
+  } catch (const ConversionError&) {
+    return QStringLiteral("o ano do QUAX.INI (chave Ano) não é um número");
+  } catch (const AppError& e) {
+    return e.message();
   }
 }
 

@@ -24,10 +24,16 @@ IniFile lerQuaxIni();
 // from the configuration as text exactly as the suite writes it (backslashes included). Creates the
 // folders the server-side TD and the RTM kinds need; throws AppError "Não é possível criar o diretório: "
 // when it cannot, and ConversionError when Ano is not a number where the following year is needed.
-QString Retorna_Caminho(const QString& code);
+// A caller that only shows paths passes PastasComoEstao::Sim: nothing is created.
+enum class PastasComoEstao { Nao, Sim };
+QString Retorna_Caminho(const QString& code, PastasComoEstao soMostra = PastasComoEstao::Nao);
 
 // True when the database `fileName` in the folder of `code` (its first "D" read as "B") really opens.
 bool TestaConexaoBase(const QString& fileName, const QString& code);
+
+// The same test, telling why not in plain words (the configuration file missing, login refused, server
+// not reachable at host:port, file in use by another program, file missing, ...); empty when it opens.
+QString MotivoFalhaConexao(const QString& fileName, const QString& code);
 
 // The TABDEF cut of a configured path: everything before the first "QUAX_8" (any case) plus "QUAX_8".
 QString cortaTabdef(const QString& path);

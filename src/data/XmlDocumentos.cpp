@@ -8,8 +8,10 @@
 #include "data/Tdm.h"
 #include "platform/core/Outcomes.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/DataSetError.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Firebird.h"
+#include "platform/ui/UserInterface.h"
 
 namespace xmldb {
 namespace {
@@ -17,8 +19,9 @@ namespace {
 const QString kAssinatura = QStringLiteral("ASSINATURA_RELATORIO.XML");
 
 // Stores the bytes as the document `nome`: insert or update in one transaction of our own (or inside the
-// caller's, which then decides). A refused change is rolled back; the caller reads the old content.
-void grava(Tdm& dm, const QString& nome, const QByteArray& bytes) {
+// caller's, which then decides). A refused change is rolled back and its reason returned; the caller reads
+// the old content. Empty when stored.
+QString grava(Tdm& dm, const QString& nome, const QByteArray& bytes) {
   QSqlDatabase db = dm.Conexao();
   const bool nossa = db.transaction();
   try {
@@ -30,9 +33,11 @@ void grava(Tdm& dm, const QString& nome, const QByteArray& bytes) {
     else
       fb::exec(db, QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (?, ?)"), {nome, bytes});
     if (nossa) db.commit();
-  } catch (const DatabaseError&) {
+  } catch (const DatabaseError& erro) {
     if (nossa) db.rollback();
+    return QStringLiteral("a base de dados recusou a gravação (") + erro.serverText() + ')';
   }
+  return {};
 }
 
 // Moves the file to "_IMPORTADO_<name>" beside it; an existing retired file is kept and the move fails.
@@ -41,13 +46,67 @@ void aposenta(const QString& caminho) {
   QFile::rename(caminho, info.path() + QStringLiteral("/_IMPORTADO_") + info.fileName());
 }
 
+// Why a file could not be read, in the user's words.
+QString motivoLeitura(const QFile& file) {
+  switch (file.error()) {
+    case QFileDevice::PermissionsError:
+      return QStringLiteral("sem permissão de leitura");
+    case QFileDevice::ReadError:
+      return QStringLiteral("erro de leitura no disco (") + file.errorString() + ')';
+    default:
+      return QStringLiteral("o arquivo não pôde ser aberto (") + file.errorString() + ')';
+  }
+}
+
+// The reason the file's content cannot be taken, empty when it can: unreadable, or no data packet (a
+// damaged file must not replace a good stored document).
+QString leConteudo(const QString& caminho, QByteArray& bytes) {
+  QFile file(caminho);
+  if (QFileInfo(caminho).isDir()) return QStringLiteral("é uma pasta, não um arquivo");
+  if (!file.open(QIODevice::ReadOnly)) return motivoLeitura(file);
+  bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return motivoLeitura(file);
+  try {
+    ClientDataSet prova;
+    prova.loadFromBytes(bytes, caminho);
+  } catch (const DataSetError& erro) {
+    return QStringLiteral("o conteúdo não é um documento válido (") + erro.message() + ')';
+  }
+  return {};
+}
+
+// Leaves the file where it is and tells the user why it was not taken; the stored document stays in use.
+void mantem(const QString& caminho, const QString& motivo) {
+  ui::showMessage(QStringLiteral("O arquivo \"") + caminho + QStringLiteral("\" não foi importado: ") + motivo +
+                      QStringLiteral(".\r\n\r\nEle foi mantido na pasta, sem alteração; continua valendo o "
+                                     "conteúdo já guardado na base de dados."),
+                  QStringLiteral("Atenção"), ui::Icon::Warning);
+}
+
 void importa(Tdm& dm, const QString& arquivo) {
   const QString caminho = config::nativePath(arquivo);
   if (!QFileInfo::exists(caminho)) return;
-  QFile file(caminho);
-  if (file.open(QIODevice::ReadOnly)) grava(dm, nomeDocumento(arquivo), file.readAll());
-  file.close();
+  QByteArray bytes;
+  QString motivo = leConteudo(caminho, bytes);
+  if (motivo.isEmpty()) motivo = grava(dm, nomeDocumento(arquivo), bytes);
+  if (!motivo.isEmpty()) return mantem(caminho, motivo);
   aposenta(caminho);
+}
+
+// The stored document into `cds`; left as it was when nothing is stored.
+void carregaGuardado(Tdm& dm, ClientDataSet& cds, const QString& arquivo) {
+  QSqlQuery query = fb::exec(dm.Conexao(), QStringLiteral("SELECT ARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO = ?"),
+                             {nomeDocumento(arquivo)});
+  if (!query.next()) return;
+  const QByteArray bytes = query.value(0).toByteArray();
+  query.finish();
+  cds.loadFromBytes(bytes, nomeDocumento(arquivo));
+}
+
+bool guardado(Tdm& dm, const QString& arquivo) {
+  QSqlQuery query = fb::exec(dm.Conexao(), QStringLiteral("SELECT NOMEARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO = ?"),
+                             {nomeDocumento(arquivo)});
+  return query.next() && !query.value(0).toString().trimmed().isEmpty();
 }
 
 }  // namespace
@@ -58,34 +117,28 @@ QString nomeDocumento(const QString& arquivo) {
 
 void LOAD_XML_DB(Tdm& dm, ClientDataSet& cds, const QString& arquivo) {
   importa(dm, arquivo);
-  QSqlQuery query = fb::exec(dm.Conexao(), QStringLiteral("SELECT ARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO = ?"),
-                             {nomeDocumento(arquivo)});
-  if (!query.next()) return;
-  const QByteArray bytes = query.value(0).toByteArray();
-  query.finish();
-  cds.loadFromBytes(bytes, nomeDocumento(arquivo));
+  carregaGuardado(dm, cds, arquivo);
 }
 
 void SAVE_XML_DB(Tdm& dm, ClientDataSet& cds, const QString& arquivo) {
   if (!cds.isActive() || cds.recordCount() < 1) return;
   cds.mergeChangeLog();
-  grava(dm, nomeDocumento(arquivo), cds.saveToBytes());
+  if (!grava(dm, nomeDocumento(arquivo), cds.saveToBytes()).isEmpty()) return;
   const QString caminho = config::nativePath(arquivo);
   if (QFileInfo::exists(caminho)) aposenta(caminho);
 }
 
 bool XML_DB_EXISTE(Tdm& dm, const QString& arquivo) {
   importa(dm, arquivo);
-  QSqlQuery query = fb::exec(dm.Conexao(), QStringLiteral("SELECT NOMEARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO = ?"),
-                             {nomeDocumento(arquivo)});
-  return query.next() && !query.value(0).toString().trimmed().isEmpty();
+  return guardado(dm, arquivo);
 }
 
 void VerificaAssinatura(Tdm& dm, const QString& CodEMP) {
   const QString arquivo = config::Retorna_Caminho(QStringLiteral("D")) + kAssinatura;
   ClientDataSet& cds = dm.CdsAssinatura();
-  if (!XML_DB_EXISTE(dm, arquivo) && !cds.isActive()) cds.createDataSet();
-  LOAD_XML_DB(dm, cds, arquivo);
+  importa(dm, arquivo);  // once: a file left in place is told about once
+  if (!guardado(dm, arquivo) && !cds.isActive()) cds.createDataSet();
+  carregaGuardado(dm, cds, arquivo);
   if (CodEMP.trimmed().isEmpty() || !cds.isActive()) return;
   bool ok = false;
   const int empresa = CodEMP.trimmed().toInt(&ok);

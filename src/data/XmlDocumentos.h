@@ -7,6 +7,8 @@ class Tdm;
 // Small documents of the suite (XML data packets) kept in the exercise database, table XMLFORFILES, by
 // file name. A file of that name dropped into the data folder is new content: it is stored and then
 // retired as "_IMPORTADO_<name>" so that it is not taken again. Readers always load the stored copy.
+// A file that cannot be taken (unreadable, a folder, no valid data packet, refused by the database) stays
+// where it is, unchanged, and the user is told why; the stored copy stays in use.
 namespace xmldb {
 
 // The document name of a path: its file name in capitals.
@@ -17,7 +19,7 @@ QString nomeDocumento(const QString& arquivo);
 void LOAD_XML_DB(Tdm& dm, ClientDataSet& cds, const QString& arquivo);
 
 // Stores the content of `cds` (its change log merged) as the document of `arquivo`, then retires the file
-// when it exists. An empty data set stores nothing.
+// when it exists. An empty data set stores nothing; a refused store retires nothing.
 void SAVE_XML_DB(Tdm& dm, ClientDataSet& cds, const QString& arquivo);
 
 // Imports `arquivo` when it exists; true when the document is stored under a non-empty name.

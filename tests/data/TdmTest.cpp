@@ -35,6 +35,7 @@ struct MissingCase {
   QMap<QString, QString> ini;
   bool removeIni;
   const char* message;
+  const char* reason;  // the engine's reason beneath the suite's message, in plain words
 };
 
 class TdmMissing : public ::testing::TestWithParam<MissingCase> {};
@@ -49,7 +50,10 @@ TEST_P(TdmMissing, ShowsTheMessageAndEndsTheProgram) {
   ui::ScopedPort port(&screen);
   EXPECT_THROW(Tdm dm, ProgramEnd);
   ASSERT_EQ(screen.messages.size(), 1);
-  EXPECT_EQ(screen.messages[0].text, QString(c.message));
+  const QStringList parts = screen.messages[0].text.split("\r\n\r\nMotivo: ");
+  ASSERT_EQ(parts.size(), 2) << qPrintable(screen.messages[0].text);
+  EXPECT_EQ(parts[0], QString(c.message));
+  EXPECT_TRUE(parts[1].startsWith(QString(c.reason))) << qPrintable(parts[1]);
   EXPECT_EQ(screen.messages[0].title, QString("Erro na Base de Dados"));
   EXPECT_EQ(screen.messages[0].icon, ui::Icon::Error);
   EXPECT_EQ(Tdm::dm(), nullptr);
@@ -60,15 +64,16 @@ const char* kSistema = "Base de Dados do Sistema não encontrada !!! O Sistema s
 INSTANTIATE_TEST_SUITE_P(
     Cases, TdmMissing,
     ::testing::Values(
-        MissingCase{"CurrentDatabase", {.current = false}, {}, false, kSistema},
-        MissingCase{"ConfigurationFile", {}, {}, true, kSistema},
-        MissingCase{"NonNumericYear", {}, {{"Ano", "20x8"}}, false, kSistema},
+        MissingCase{"CurrentDatabase", {.current = false}, {}, false, kSistema, "arquivo não encontrado: "},
+        MissingCase{"ConfigurationFile", {}, {}, true, kSistema, "arquivo de configuração QUAX.INI não encontrado em "},
+        MissingCase{"NonNumericYear", {}, {{"Ano", "20x8"}}, false, kSistema, "arquivo não encontrado: "},
         MissingCase{"Tabdef",
                     {.tabdef = false},
                     {},
                     false,
                     "Base de Dados do PCASP (TCE_PCASP.FDB) não encontrada na pasta TABDEF!!! O Sistema será "
-                    "finalizado."}),
+                    "finalizado.",
+                    "arquivo não encontrado: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Tdm, MissingFollowingYearWarnsAndCancelsOnlyTheOperation) {
@@ -82,7 +87,9 @@ TEST(Tdm, MissingFollowingYearWarnsAndCancelsOnlyTheOperation) {
   EXPECT_EQ(screen.messages[0].text,
             QString("Não foi encontrado a Base de dados do Exercicio Seguinte (2019)\r\n\r\n"
                     "Para gerar os Arquivos do SIOPE Anual será necessário o acesso ao Exercicio Seguinte \r\n"
-                    "Afim de encontrar os valores do Orçamento!\r\n\r\nOperação Cancelada!"));
+                    "Afim de encontrar os valores do Orçamento!\r\n\r\nOperação Cancelada!\r\n\r\n"
+                    "Motivo: arquivo não encontrado: ") +
+                inst.baseFolder() + "ARQ2019/QUAX2019.FDB");
   EXPECT_FALSE(dm.ConexaoSegAberta());
   EXPECT_TRUE(dm.Conexao().isOpen());
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <functional>
+#include <unistd.h>
+#include <vector>
 
 #include "TestInstallation.h"
 #include "data/Configuracao.h"
@@ -8,6 +12,7 @@
 #include "data/XmlDocumentos.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Firebird.h"
+#include "platform/ui/UserInterface.h"
 
 namespace {
 
@@ -95,6 +100,67 @@ TEST_F(XmlDocumentos, NoDocumentGivesAnEmptySignatureBlock) {
   EXPECT_TRUE(dm.CdsAssinatura().isActive());
   EXPECT_EQ(dm.CdsAssinatura().recordCount(), 0);
   EXPECT_EQ(linhasGuardadas(), 0);
+}
+
+// A file that cannot be taken stays where it is, unchanged, the user is told why, and the stored document
+// (here entities 1 and 7) stays in use instead of being replaced or lost.
+TEST_F(XmlDocumentos, AFileThatCannotBeTakenStaysInPlaceWithTheReasonAndTheStoredCopyStaysInUse) {
+  struct Caso {
+    const char* nome;
+    std::function<void(const QString&)> prepara;
+    const char* motivo;
+  };
+  std::vector<Caso> casos{
+      {"damaged packet", [](const QString& c) { QFile f(c); f.open(QIODevice::WriteOnly); f.write("<DATAPACKET Ver"); },
+       "não é um documento válido"},
+      {"not XML", [](const QString& c) { QFile f(c); f.open(QIODevice::WriteOnly); f.write("\x00\xff garbage"); },
+       "não é um documento válido"},
+      {"empty", [](const QString& c) { QFile f(c); f.open(QIODevice::WriteOnly); }, "não é um documento válido"},
+      {"a folder", [](const QString& c) { QDir().mkpath(c); }, "é uma pasta"},
+  };
+  if (geteuid() != 0)  // root reads every file: the permission case only shows for an ordinary user
+    casos.push_back({"no read permission",
+                     [this](const QString& c) {
+                       deixaAssinatura("ASSINATURA_RELATORIO.XML");
+                       QFile::setPermissions(c, QFileDevice::WriteOwner);
+                     },
+                     "sem permissão de leitura"});
+
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    deixaAssinatura("ASSINATURA_RELATORIO.XML");
+    Tdm dm;
+    ui::ScriptedUserInterface screen;
+    ui::ScopedPort port(&screen);
+    const QString arquivo = config::Retorna_Caminho("D") + "ASSINATURA_RELATORIO.XML";
+    ClientDataSet guardada;
+    xmldb::LOAD_XML_DB(dm, guardada, arquivo);  // stores entities 1 and 7
+    ASSERT_EQ(guardada.recordCount(), 2);
+    QFile::remove(pasta() + "_IMPORTADO_ASSINATURA_RELATORIO.XML");
+
+    const QString caminho = pasta() + "ASSINATURA_RELATORIO.XML";
+    caso.prepara(caminho);
+    const QByteArray antes = QFileInfo(caminho).isDir() ? QByteArray() : [&] {
+      QFile f(caminho);
+      f.open(QIODevice::ReadOnly);
+      return f.readAll();
+    }();
+
+    xmldb::VerificaAssinatura(dm, "7");
+    EXPECT_EQ(dm.CdsAssinatura().recordCount(), 1);
+    EXPECT_TRUE(QFileInfo::exists(caminho));
+    EXPECT_FALSE(QFileInfo::exists(pasta() + "_IMPORTADO_ASSINATURA_RELATORIO.XML"));
+    if (!QFileInfo(caminho).isDir()) {
+      QFile f(caminho);
+      if (f.open(QIODevice::ReadOnly)) EXPECT_EQ(f.readAll(), antes);
+    }
+    ASSERT_EQ(screen.messages.size(), 1);
+    EXPECT_TRUE(screen.messages[0].text.contains(caso.motivo)) << screen.messages[0].text.toStdString();
+    EXPECT_TRUE(screen.messages[0].text.contains(caminho));
+    EXPECT_EQ(screen.messages[0].icon, ui::Icon::Warning);
+    QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFileInfo(caminho).isDir() ? QDir(caminho).removeRecursively() : QFile::remove(caminho);
+  }
 }
 
 }  // namespace

@@ -73,7 +73,9 @@ TEST(Reconexao, DatabaseGoneEndsTheProgramAfterBothMessages) {
   EXPECT_EQ(erros::trataExcecao(erro), erros::Desfecho::EncerraPrograma);
   ASSERT_EQ(tela.texts().size(), 2);
   EXPECT_EQ(tela.texts()[0], kFalha + "connection shutdown");
-  EXPECT_EQ(tela.texts()[1], QString("Base de Dados do Sistema não encontrada !!! O Sistema será finalizado."));
+  EXPECT_EQ(tela.texts()[1], QString("Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.\r\n\r\n"
+                                     "Motivo: arquivo não encontrado: ") +
+                                 inst.baseFolder() + "ARQ2030/QUAX2030.FDB");
   EXPECT_EQ(tela.messages[1].title, QString("Erro na Base de Dados"));
 }
 

@@ -44,4 +44,7 @@ TEST(Firebird, RemoteDatabaseStrings) {
   EXPECT_TRUE(fb::isRemote("srv:E:\\QUAX_8\\X.FDB"));
   EXPECT_FALSE(fb::isRemote("E:\\QUAX_8\\X.FDB"));
   EXPECT_FALSE(fb::isRemote("/tmp/X.FDB"));
+  EXPECT_TRUE(fb::isRemote("srv/3051:/data/X.FDB"));
+  EXPECT_FALSE(fb::isRemote("/tmp/a:b/X.FDB"));
+  EXPECT_FALSE(fb::isRemote("dir/sub:x/X.FDB"));
 }

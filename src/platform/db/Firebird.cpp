@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QUuid>
 
+#include "platform/db/AttachFailure.h"
 #include "platform/db/DbError.h"
 #include "platform/os/InterruptSignals.h"
 
@@ -24,7 +25,15 @@ bool isRemote(const QString& database) {
   const qsizetype colon = database.indexOf(':');
   if (colon <= 0) return false;
   if (colon == 1 && database.at(0).isLetter()) return false;  // C:\...
-  return !database.left(colon).contains('/') && !database.left(colon).contains('\\');
+  const QString prefix = database.left(colon);
+  if (prefix.contains('\\')) return false;
+  // "host" or "host/port": a slash elsewhere belongs to a local path.
+  const qsizetype slash = prefix.indexOf('/');
+  if (slash < 0) return true;
+  if (slash == 0) return false;
+  bool port = false;
+  prefix.mid(slash + 1).toUInt(&port);
+  return port;
 }
 
 QSqlDatabase open(const ConnectionSettings& settings, const QString& connectionName) {
@@ -57,16 +66,18 @@ void close(const QString& connectionName) {
   QSqlDatabase::removeDatabase(connectionName);
 }
 
-bool canOpen(const ConnectionSettings& settings) {
+bool canOpen(const ConnectionSettings& settings) { return whyNotOpen(settings).isEmpty(); }
+
+QString whyNotOpen(const ConnectionSettings& settings) {
   const QString name = QStringLiteral("probe-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-  bool ok = false;
+  QString reason;
   try {
     open(settings, name);
-    ok = true;
-  } catch (const DatabaseError&) {
+  } catch (const DatabaseError& error) {
+    reason = explainAttachFailure(error.serverText(), settings.database).reason;
   }
   close(name);
-  return ok;
+  return reason;
 }
 
 namespace {

@@ -34,6 +34,8 @@ void close(const QString& connectionName);
 
 // Opens and closes a throw-away connection: true when the database really opens.
 bool canOpen(const ConnectionSettings& settings);
+// The same probe: empty when the database opens, else why not in plain words (see AttachFailure.h).
+QString whyNotOpen(const ConnectionSettings& settings);
 
 // Creates an empty dialect-3 database with the WIN1252 default character set. Throws DatabaseError.
 void createDatabase(const QString& database, const Credentials& credentials, int pageSize = 8192);
@@ -45,7 +47,8 @@ void runScript(QSqlDatabase db, const QString& script);
 // Runs one statement with named or positional values bound. Throws DatabaseError.
 QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
 
-// Whether `database` names a server ("host:path"), as opposed to a local file or a drive-letter path.
+// Whether `database` names a server ("host:path" or "host/port:path"), as opposed to a local file or a
+// drive-letter path.
 bool isRemote(const QString& database);
 
 }  // namespace fb

@@ -13,7 +13,10 @@ bool isInteger(const QString& value) {
   if (start == t.size()) return false;
   for (int i = start; i < t.size(); ++i)
     if (t[i] < '0' || t[i] > '9') return false;
-  return true;
+  // A run of digits too long for any integer column is no code: taken as a number it would wrap.
+  bool fits = false;
+  t.toLongLong(&fits);
+  return fits;
 }
 
 }  // namespace sql

@@ -11,7 +11,7 @@ QString quoted(const QString& value);
 // The text with inner quotes doubled, for callers that write the surrounding quotes themselves.
 QString escaped(const QString& value);
 
-// True when the text (trimmed) is an optional sign followed by digits only.
+// True when the text (trimmed) is an optional sign followed by digits only, within 64-bit range.
 bool isInteger(const QString& value);
 
 }  // namespace sql

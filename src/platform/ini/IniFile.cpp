@@ -69,7 +69,15 @@ QString IniFile::value(const QString& section, const QString& key, const QString
   return k->trimmed();
 }
 
-bool writeIniValue(const QString& path, const QString& section, const QString& key, const QString& value) {
+namespace {
+
+// A line break inside a value would start a key or a section of its own: the value stays on its line.
+QString numaLinha(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace('\r', ' ').replace('\n', ' '); }
+
+}  // namespace
+
+bool writeIniValue(const QString& path, const QString& section, const QString& key, const QString& rawValue) {
+  const QString value = numaLinha(rawValue);
   bool ok = false;
   QStringList lines = readLines(path, &ok);
   if (!ok) lines.clear();

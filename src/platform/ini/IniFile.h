@@ -23,5 +23,6 @@ class IniFile {
   QHash<QString, QHash<QString, QString>> sections_;  // lower-case section -> lower-case key -> value
 };
 
-// Writes one key of an INI file, keeping the rest of it (the generator's own settings file).
+// Writes one key of an INI file, keeping the rest of it (the generator's own settings file). Line breaks
+// inside the value are written as blanks, so a value never adds keys or sections.
 bool writeIniValue(const QString& path, const QString& section, const QString& key, const QString& value);

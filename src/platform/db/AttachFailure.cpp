@@ -1,0 +1,71 @@
+#include "platform/db/AttachFailure.h"
+
+#include "platform/db/Firebird.h"
+
+namespace fb {
+namespace {
+
+bool has(const QString& text, const char* piece) { return text.contains(QLatin1String(piece), Qt::CaseInsensitive); }
+
+QString serverHost(const QString& database) {
+  QString host = database.left(database.indexOf(':'));
+  const qsizetype slash = host.indexOf('/');
+  return slash >= 0 ? host.left(slash) : host;
+}
+
+QString firstLine(const QString& text) {
+  const QString line = text.section('\n', 0, 0).trimmed();
+  return line.isEmpty() ? QStringLiteral("erro desconhecido") : line;
+}
+
+}  // namespace
+
+QString serverAddress(const QString& database) {
+  if (!isRemote(database)) return {};
+  const QString prefix = database.left(database.indexOf(':'));
+  const qsizetype slash = prefix.indexOf('/');
+  const QString port = slash >= 0 ? prefix.mid(slash + 1) : QStringLiteral("3050");
+  return serverHost(database) + ':' + (port.isEmpty() ? QStringLiteral("3050") : port);
+}
+
+QString databaseFile(const QString& database) {
+  return isRemote(database) ? database.mid(database.indexOf(':') + 1) : database;
+}
+
+AttachFailure explainAttachFailure(const QString& serverText, const QString& database) {
+  const QString file = databaseFile(database);
+  const QString where = serverAddress(database);
+  const auto make = [](AttachFailureKind kind, const QString& reason) { return AttachFailure{kind, reason}; };
+
+  if (has(serverText, "user name and password are not defined"))
+    return make(AttachFailureKind::LoginRefused,
+                QStringLiteral("usuário ou senha da base de dados recusados pelo Firebird"));
+  if (has(serverText, "Failed to locate host machine") || has(serverText, "host not found"))
+    return make(AttachFailureKind::UnknownHost,
+                QStringLiteral("servidor \"") + serverHost(database) + QStringLiteral("\" desconhecido na rede"));
+  if (has(serverText, "Unable to complete network request") || has(serverText, "Error reading data from the connection") ||
+      has(serverText, "Error writing data to the connection") || has(serverText, "connection shutdown") ||
+      has(serverText, "connection lost"))
+    return make(AttachFailureKind::ServerUnreachable,
+                QStringLiteral("servidor Firebird não responde em ") + (where.isEmpty() ? database : where));
+  const bool lockRefused = has(serverText, "operation for file") &&
+                           (has(serverText, "\"lock\"") || has(serverText, "Resource temporarily unavailable") ||
+                            has(serverText, "Device or resource busy"));
+  if (lockRefused || has(serverText, "already opened with engine instance") || has(serverText, "is in use"))
+    return make(AttachFailureKind::FileInUse,
+                QStringLiteral("o arquivo ") + file + QStringLiteral(" está em uso por outro programa"));
+  if (has(serverText, "No such file or directory") || has(serverText, "cannot find the file") ||
+      has(serverText, "cannot find the path"))
+    return make(AttachFailureKind::FileMissing, QStringLiteral("arquivo não encontrado: ") + file);
+  if (has(serverText, "Permission denied") || has(serverText, "Access is denied") ||
+      has(serverText, "no permission"))
+    return make(AttachFailureKind::NoPermission, QStringLiteral("sem permissão para abrir o arquivo ") + file);
+  if (has(serverText, "not a valid database") || has(serverText, "File size is less than expected") ||
+      has(serverText, "unsupported on-disk structure") || has(serverText, "wrong page type") ||
+      has(serverText, "Is a directory"))
+    return make(AttachFailureKind::NotADatabase,
+                QStringLiteral("o arquivo ") + file + QStringLiteral(" não é uma base de dados Firebird válida"));
+  return make(AttachFailureKind::Other, QStringLiteral("o Firebird respondeu: ") + firstLine(serverText));
+}
+
+}  // namespace fb
