@@ -14,9 +14,9 @@ const QString kFalhaEscrita = QStringLiteral(
 }  // namespace
 
 bool TdmGeradorBimestral::passoDeEscrita(const PassoDeEscrita& passo) {
-  I = 0;
+  state_.I = 0;
   STATUS_ARQUIVO(passo.caption, QStringLiteral("2"));
-  STATUS_TXT = QStringLiteral("1");
+  state_.STATUS_TXT = QStringLiteral("1");
   GAUGE(TTela::Gauge::Parte, 0, false, -99);
 
   ClientDataSet doc(QStringLiteral("cdsDocumento"));
@@ -26,7 +26,7 @@ bool TdmGeradorBimestral::passoDeEscrita(const PassoDeEscrita& passo) {
   naoRelacionadas.loadFromFile(documento(passo.naoRelacionadas));
 
   if (doc.isEmpty()) {
-    STATUS_TXT = QStringLiteral("3");
+    state_.STATUS_TXT = QStringLiteral("3");
   } else {
     GAUGE(TTela::Gauge::Parte, -99, false, doc.recordCount());
     for (doc.first(); !doc.eof(); doc.next()) {
@@ -36,20 +36,20 @@ bool TdmGeradorBimestral::passoDeEscrita(const PassoDeEscrita& passo) {
                             doc.value("PLANILHA").toString(), ArquivoSiope::FORMATA_CODIGO(codigo),
                             ArquivoSiope::limpaDescricao(doc.value("DESCRICAO").toString())};
       for (const QString& valor : passo.valores) campos << ArquivoSiope::formataValor(doc.value(valor), separadorDecimal_);
-      if (!arquivo_->escreveLinha(campos, D)) {
+      if (!arquivo_->escreveLinha(campos, state_.D)) {
         // The step ends here: its status row stays "being filled" and no report is offered.
         arquivoIncompleto_ = true;
         ui::showMessage(kFalhaEscrita, QStringLiteral("Atenção"), ui::Icon::Information);
         return false;
       }
-      ++I;
+      ++state_.I;
       GAUGE(TTela::Gauge::Parte, -99, true, -99);
     }
   }
   naoRelacionadas.mergeChangeLog();
   naoRelacionadas.saveToFile(documento(passo.naoRelacionadas), SaveOption::SkipDiskSync);
   GAUGE(TTela::Gauge::Todos, -99, true, -99);
-  STATUS_ARQUIVO(QString(), STATUS_TXT);
+  STATUS_ARQUIVO(QString(), state_.STATUS_TXT);
   passo.oferece(naoRelacionadas);
   return true;
 }
@@ -101,8 +101,8 @@ void TdmGeradorBimestral::ofereceRelatorioReceitas(ClientDataSet& naoRelacionada
     return;
   if (relatorios_)
     relatorios_->receitasNaoImportadas(naoRelacionadas,
-                                       {"Previsão Atualizada " + ANO, "Receitas Realizadas " + ANO,
-                                        "Receitas Orçadas " + QString::number(ANO.toInt() + 1)});
+                                       {"Previsão Atualizada " + state_.ANO, "Receitas Realizadas " + state_.ANO,
+                                        "Receitas Orçadas " + QString::number(state_.ANO.toInt() + 1)});
 }
 
 void TdmGeradorBimestral::ofereceRelatorioDespesas(ClientDataSet& naoRelacionadas) {
@@ -112,8 +112,8 @@ void TdmGeradorBimestral::ofereceRelatorioDespesas(ClientDataSet& naoRelacionada
                               "Ser Cadastradas Manualmente!\r\rDeseja Visualizar o Relatório Com Essas Despesas e "
                               "Seus Respectivos Valores?")))
     return;
-  const QString proximo = QString::number(ANO.toInt() + 1);
-  if (relatorios_) relatorios_->despesasNaoImportadas(naoRelacionadas, {ANO, ANO, ANO, ANO, proximo});
+  const QString proximo = QString::number(state_.ANO.toInt() + 1);
+  if (relatorios_) relatorios_->despesasNaoImportadas(naoRelacionadas, {state_.ANO, state_.ANO, state_.ANO, state_.ANO, proximo});
 }
 
 void TdmGeradorBimestral::imprimeRelatorios() {
@@ -144,9 +144,9 @@ void TdmGeradorBimestral::imprimeRelatorios() {
     ui::showMessage(QStringLiteral("Não existe dados a ser impressos!"), QStringLiteral("Atenção"), ui::Icon::Warning);
     return;
   }
-  const QString proximo = QString::number(ANO.toInt() + 1);
+  const QString proximo = QString::number(state_.ANO.toInt() + 1);
   if (!relReceita.isEmpty() && relatorios_)
-    relatorios_->conferenciaReceita(relReceita, {"Previsão Realizada " + ANO, "Receitas Realizadas " + ANO,
+    relatorios_->conferenciaReceita(relReceita, {"Previsão Realizada " + state_.ANO, "Receitas Realizadas " + state_.ANO,
                                                  "Receitas Orçadas " + proximo});
-  if (!relDespesa.isEmpty() && relatorios_) relatorios_->conferenciaDespesa(relDespesa, {ANO, ANO, ANO, ANO, proximo});
+  if (!relDespesa.isEmpty() && relatorios_) relatorios_->conferenciaDespesa(relDespesa, {state_.ANO, state_.ANO, state_.ANO, state_.ANO, proximo});
 }

@@ -7,6 +7,7 @@
 #include "generator/Statements.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "generator/Valores.h"
+#include "platform/db/CharPadding.h"
 #include "platform/db/Firebird.h"
 #include "platform/ui/UserInterface.h"
 
@@ -27,7 +28,7 @@ const QStringList kTiposSalario = {"EF", "EI", "ED", "NV", "QE"};
 bool preenchido(const QVariant& v) { return !v.isNull() && !v.toString().trimmed().isEmpty(); }
 
 QString codigoDe(const ClientDataSet& linhas, const QString& campo) {
-  return valores::semBrancosFinais(linhas.value(campo).toString());
+  return fb::withoutPadding(linhas.value(campo).toString()).toString();
 }
 
 // The worksheet field of a query row: its SIOPE field when the record has one, else the default.
@@ -52,8 +53,8 @@ QStringList TdmGeradorBimestral::LISTA_CODIGOS(const QString& sql) {
 
 void TdmGeradorBimestral::MONTA_FILTRO_SALARIO() {
   const bool porVinculo = dm_.est() != QLatin1String("RS") || siapc() == QLatin1String("V");
-  FILTRO_SALARIO = porVinculo ? statements::salaryByLink(LISTA_CODIGOS(statements::salaryRevenueLinks()), SALARIO_ENTRA)
-                              : statements::salaryBySource(LISTA_CODIGOS(statements::salaryRevenueSources()), SALARIO_ENTRA);
+  state_.FILTRO_SALARIO = porVinculo ? statements::salaryByLink(LISTA_CODIGOS(statements::salaryRevenueLinks()), state_.SALARIO_ENTRA)
+                              : statements::salaryBySource(LISTA_CODIGOS(statements::salaryRevenueSources()), state_.SALARIO_ENTRA);
 }
 
 bool TdmGeradorBimestral::VERIFICA_366() {
@@ -72,7 +73,7 @@ bool TdmGeradorBimestral::VERIFICA_FONCODIGO() {
       if (r.value(i, QStringLiteral("VINCULADO")).toString().trimmed() == QLatin1String("N"))
         proprios << r.value(i, QStringLiteral("FONCODIGO")).toString();
     if (!proprios.isEmpty()) {
-      FILTRO_RECURSO = statements::ownResourcesBySource(proprios);
+      state_.FILTRO_RECURSO = statements::ownResourcesBySource(proprios);
       return true;
     }
     ui::showMessage(QStringLiteral("Não Existem Recursos Próprios Selecionados, por favor selecione !"),
@@ -90,7 +91,7 @@ bool TdmGeradorBimestral::VERIFICA_FILTRO_VINCULO() {
     QStringList grupos;
     for (int i = 0; i + 3 <= vinculos.size(); i += 3) grupos << vinculos.mid(i, 3);
     if (!grupos.isEmpty()) {
-      FILTRO_RECURSO_VINCULADO = statements::linkedResourcesByGroup(grupos);
+      state_.FILTRO_RECURSO_VINCULADO = statements::linkedResourcesByGroup(grupos);
       return true;
     }
     ui::showMessage(QStringLiteral("Não Existem Recursos Vinculados Selecionados, por favor selecione !"),
@@ -101,19 +102,19 @@ bool TdmGeradorBimestral::VERIFICA_FILTRO_VINCULO() {
 
 void TdmGeradorBimestral::SOMA_DESPESA(Secao secao, const Consulta& c) {
   // The following year's query is narrowed as the section's; only the salário section keeps to fewer kinds there.
-  statements::ExpenseFilter filtro{{}, c.subfuncao, {}, codigoEntidade(), c.coluna, FILTRO_SALARIO};
+  statements::ExpenseFilter filtro{{}, c.subfuncao, {}, codigoEntidade(), c.coluna, state_.FILTRO_SALARIO};
   QStringList tiposSeguinte;
   switch (secao) {
     case Secao::Proprios:
       filtro.types = kTiposProprios;
-      filtro.resource = FILTRO_RECURSO;
+      filtro.resource = state_.FILTRO_RECURSO;
       break;
     case Secao::Fundeb:
       filtro.types = kTiposFundeb;
       break;
     case Secao::Vinculado:
       filtro.types = kTiposVinculado;
-      filtro.resource = FILTRO_RECURSO_VINCULADO;
+      filtro.resource = state_.FILTRO_RECURSO_VINCULADO;
       break;
     case Secao::Salario:
       filtro.types = kTiposSalario;
@@ -241,25 +242,25 @@ void TdmGeradorBimestral::COPIA_FUNDEB(ClientDataSet& doc, const Consulta& c, co
 void TdmGeradorBimestral::executaSecao(Secao secao, const QString& caption, const QList<Consulta>& consultas) {
   STATUS_ARQUIVO(caption, QStringLiteral("2"));
   GAUGE(TTela::Gauge::Parte, 0, false, static_cast<int>(consultas.size()));
-  I = 0;
+  state_.I = 0;
   if (secao == Secao::Vinculado || secao == Secao::Salario) {
-    SALARIO_ENTRA = secao == Secao::Salario;
+    state_.SALARIO_ENTRA = secao == Secao::Salario;
     MONTA_FILTRO_SALARIO();
   }
   for (const Consulta& c : consultas) {
-    if (secao == Secao::Vinculado) ANO = config::lerQuaxIni().value(QStringLiteral("QUAX"), QStringLiteral("ano"));
+    if (secao == Secao::Vinculado) state_.ANO = config::lerQuaxIni().value(QStringLiteral("QUAX"), QStringLiteral("ano"));
     SOMA_DESPESA(secao, c);
     GAUGE(TTela::Gauge::Parte, -99, true, -99);
   }
   ClientDataSet doc;
   doc.loadFromFile(documento(documentos::kDespesa));
-  I = doc.recordCount();
+  state_.I = doc.recordCount();
   GAUGE(TTela::Gauge::Todos, -99, true, -99);
   STATUS_ARQUIVO(QString(), QStringLiteral("1"));
 }
 
 void TdmGeradorBimestral::GERA_DESPESAS() {
-  if (!carregaLista(ARQUIVO_SIOPE_DESPESA)) return;
+  if (!carregaLista(state_.ARQUIVO_SIOPE_DESPESA)) return;
   CRIA_DOC_DESPESA();
 
   using statements::InfantColumn;
@@ -272,8 +273,8 @@ void TdmGeradorBimestral::GERA_DESPESAS() {
     return consultas;
   };
 
-  const QString proximo = QString::number(ANO.toInt() + 1);
-  executaSecao(Secao::Proprios, "Despesas Próprias Custeadas C/ Impostos e Transferências - Exercício " + ANO,
+  const QString proximo = QString::number(state_.ANO.toInt() + 1);
+  executaSecao(Secao::Proprios, "Despesas Próprias Custeadas C/ Impostos e Transferências - Exercício " + state_.ANO,
                comRotulo({sub("242", "664"), sub("243", "665"), sub("271", "238"), sub("272", "239"),
                           sub("273", "240"), sub("274", "173"), sub("361", "7"), sub("362", "189"),
                           sub("363", "298"), sub("364", "307"),
@@ -284,18 +285,18 @@ void TdmGeradorBimestral::GERA_DESPESAS() {
                           sub("366", ""), sub("367", ""), sub("368", ""), sub("392", "337"), sub("695", "608"),
                           sub("722", "338"), sub("812", "602"), sub("813", "609"), lista("")},
                          "Despesas Próprias Custeadas Com Impostos e Transferências"));
-  executaSecao(Secao::Fundeb, "FUNDEB - Exercício " + ANO + " / " + proximo,
+  executaSecao(Secao::Fundeb, "FUNDEB - Exercício " + state_.ANO + " / " + proximo,
                comRotulo({sub("361", "32"), sub("365", "730", InfantColumn::Creche, "Despesas com o FUNDEB - Creche"),
                           sub("365", "359", InfantColumn::PreEscola, "Despesas com o FUNDEB - Pré-Escola"), sub("366", ""),
                           sub("367", ""), sub("368", ""), lista("")},
                          "Despesas com o FUNDEB"));
-  executaSecao(Secao::Vinculado, "Despesas Custeadas C/ Recurso Vinculado - Exercício " + ANO,
+  executaSecao(Secao::Vinculado, "Despesas Custeadas C/ Recurso Vinculado - Exercício " + state_.ANO,
                comRotulo({sub("361", "1176"), sub("362", "1190"), sub("363", "1217"), sub("364", "1205"),
                           sub("365", "1229", InfantColumn::Creche, "Despesas Custeadas c/ Recurso Vinculado - (Creche)"),
                           sub("365", "1242", InfantColumn::PreEscola, "Despesas Custeadas c/ Recurso Vinculado - (Pré-Escola)"),
                           sub("366", ""), sub("367", ""), sub("368", ""), lista("")},
                          "Despesas Custeadas c/ Recurso Vinculado "));
-  executaSecao(Secao::Salario, "Salário Educação - Exercício " + ANO,
+  executaSecao(Secao::Salario, "Salário Educação - Exercício " + state_.ANO,
                comRotulo({sub("361", "771"), sub("362", "784"), sub("363", "797"),
                           sub("365", "808", InfantColumn::Creche, "Salario Educação - (Creche)"),
                           sub("365", "820", InfantColumn::PreEscola, "Salario Educação - (Pré-Escola)"), sub("366", ""),

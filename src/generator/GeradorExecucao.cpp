@@ -34,8 +34,8 @@ QString arquivoConfiguracao() {
 TdmGeradorBimestral::TdmGeradorBimestral(Tdm& dm)
     : dm_(dm), separadorDecimal_(QLocale::system().decimalPoint()), QrAux1(QStringLiteral("QrAux1")) {
   conexaoSeg_ = QStringLiteral("GeradorConexaoSeg-%1").arg(reinterpret_cast<quintptr>(this));
-  FILTRO_CONTAS = entidade::RETORNA_FILTROCONTAS_RE(dm.est());
-  FILTRO_CONTAS_DED = entidade::RETORNA_FILTROCONTAS_REF(dm.est());
+  state_.FILTRO_CONTAS = entidade::RETORNA_FILTROCONTAS_RE(dm.est());
+  state_.FILTRO_CONTAS_DED = entidade::RETORNA_FILTROCONTAS_REF(dm.est());
 }
 
 TdmGeradorBimestral::~TdmGeradorBimestral() { fb::close(conexaoSeg_); }
@@ -98,11 +98,11 @@ bool TdmGeradorBimestral::VERIFICA_TELA(TTela& tela) {
       if (!VERIFICA_FONCODIGO()) return false;
       if (!VERIFICA_FILTRO_VINCULO()) return false;
     } else if (dm_.est() == QLatin1String("RS") && siapc() == QLatin1String("V")) {
-      FILTRO_RECURSO = statements::ownResourcesRioGrandeDoSul();
-      FILTRO_RECURSO_VINCULADO = statements::linkedResourcesRioGrandeDoSul();
+      state_.FILTRO_RECURSO = statements::ownResourcesRioGrandeDoSul();
+      state_.FILTRO_RECURSO_VINCULADO = statements::linkedResourcesRioGrandeDoSul();
     } else {
-      FILTRO_RECURSO = statements::ownResourcesByRule(filtro);
-      FILTRO_RECURSO_VINCULADO = statements::linkedResourcesByRule(filtro);
+      state_.FILTRO_RECURSO = statements::ownResourcesByRule(filtro);
+      state_.FILTRO_RECURSO_VINCULADO = statements::linkedResourcesByRule(filtro);
     }
   }
 
@@ -134,11 +134,11 @@ QSqlDatabase TdmGeradorBimestral::conexaoSeguinte() {
 
 bool TdmGeradorBimestral::verificaRelacionamentos() {
   const auto receitas = [&](QSqlDatabase db, const QString& exercicio) {
-    if (conta(db, statements::unrelatedRevenue(FILTRO_CONTAS)) >= 1) {
+    if (conta(db, statements::unrelatedRevenue(state_.FILTRO_CONTAS)) >= 1) {
       aviso("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio " + exercicio + ".");
       return false;
     }
-    if (conta(db, statements::unrelatedDeductions(FILTRO_CONTAS_DED)) >= 1) {
+    if (conta(db, statements::unrelatedDeductions(state_.FILTRO_CONTAS_DED)) >= 1) {
       aviso("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do Exercicio " + exercicio + ".");
       return false;
     }
@@ -174,11 +174,11 @@ bool TdmGeradorBimestral::carregaLista(const QString& arquivo) {
 bool TdmGeradorBimestral::GERA_ARQUIVO(TTela& tela) {
   tela_ = &tela;
   arquivoIncompleto_ = false;
-  ANO = dm_.exercicio();
-  est = dm_.est();
+  state_.ANO = dm_.exercicio();
+  state_.est = dm_.est();
   GAUGE(TTela::Gauge::Todos, 0, false, -99);
   GAUGE(TTela::Gauge::Parte, 0, false, -99);
-  FILTRO_SALARIO.clear();
+  state_.FILTRO_SALARIO.clear();
 
   const QString empresa = entidade();
   if (!empresa.isEmpty() && !sql::isInteger(empresa)) {
@@ -190,29 +190,29 @@ bool TdmGeradorBimestral::GERA_ARQUIVO(TTela& tela) {
   writeIniValue(configuracao, QStringLiteral("SIOPE"), QStringLiteral("EMPRESA"), tela.PEGA_TEXTO("edEmpresa"));
   writeIniValue(configuracao, QStringLiteral("SIOPE"), QStringLiteral("CAMINHO"), tela.PEGA_TEXTO("edCaminho"));
 
-  periodo_ = Periodo::doBimestre(tela.PEGA_TEXTO(QStringLiteral("cboReferencia")), ANO.toInt());
-  DTI = periodo_.DTI;
-  DTF = periodo_.DTF;
-  ARQUIVO_SIOPE_DESPESA = documentos::kListaDespesa;
+  periodo_ = Periodo::doBimestre(tela.PEGA_TEXTO(QStringLiteral("cboReferencia")), state_.ANO.toInt());
+  state_.DTI = periodo_.DTI;
+  state_.DTF = periodo_.DTF;
+  state_.ARQUIVO_SIOPE_DESPESA = documentos::kListaDespesa;
 
-  if (ANO.toInt() >= 2019) {
-    aviso("SIOPE ainda não está Disponível para o Exercicio de " + ANO);
+  if (state_.ANO.toInt() >= 2019) {
+    aviso("SIOPE ainda não está Disponível para o Exercicio de " + state_.ANO);
     return false;
   }
 
   try {
     if (!verificaRelacionamentos()) return false;
-    D = QStringLiteral(";");
+    state_.D = QStringLiteral(";");
     if (!carregaLista(documentos::kListaReceita)) return false;
-    PathCSV = tela.PEGA_TEXTO(QStringLiteral("edCaminho"));
+    state_.PathCSV = tela.PEGA_TEXTO(QStringLiteral("edCaminho"));
 
     const bool receitas = tela.MARCADO(QStringLiteral("chReceitas"));
     const bool despesas = tela.MARCADO(QStringLiteral("chDespesas"));
     GAUGE(TTela::Gauge::Todos, -99, false, receitas && despesas ? 6 : receitas ? 1 : despesas ? 5 : 0);
 
-    arquivo_ = std::make_unique<ArquivoSiope>(config::nativePath(PathCSV), abridor_);
+    arquivo_ = std::make_unique<ArquivoSiope>(config::nativePath(state_.PathCSV), abridor_);
     if (!arquivo_->cria()) {
-      ui::showMessage("Não foi possível criar o arquivo " + PathCSV + ".", QStringLiteral("Erro"), ui::Icon::Error);
+      ui::showMessage("Não foi possível criar o arquivo " + state_.PathCSV + ".", QStringLiteral("Erro"), ui::Icon::Error);
       arquivo_.reset();
       return false;
     }
@@ -231,7 +231,7 @@ bool TdmGeradorBimestral::GERA_ARQUIVO(TTela& tela) {
   if (tela.MARCADO(QStringLiteral("chImprimir"))) imprimeRelatorios();
 
   if (arquivoIncompleto_) {
-    ui::showMessage("O arquivo " + PathCSV +
+    ui::showMessage("O arquivo " + state_.PathCSV +
                         " ficou INCOMPLETO: não foi possível gravar todos os registros.\r\n"
                         "Não importe este arquivo no SIOPE. Feche o aplicativo do \"SIOPE\" e gere os arquivos "
                         "novamente!",
@@ -253,7 +253,7 @@ void TdmGeradorBimestral::STATUS_ARQUIVO(const QString& caption, const QString& 
   } else if (estado == QLatin1String("3")) {
     tela_->statusImagem(linhaStatus_, 3);
   } else {
-    tela_->statusConclui(linhaStatus_, I, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    tela_->statusConclui(linhaStatus_, state_.I, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     tela_->statusImagem(linhaStatus_, estado.toInt());
   }
   tela_->processaEventos();

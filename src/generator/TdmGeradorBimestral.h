@@ -41,7 +41,34 @@ class TdmGeradorBimestral {
   // The decimal separator of the amounts; the user's regional settings unless set.
   void setSeparadorDecimal(const QString& separador) { separadorDecimal_ = separador; }
 
-  // ---- the steps, public for the window and the tests
+  // What a run has worked out so far, in the suite's names; only the run writes it.
+  struct RunState {
+    QString FILTRO_CONTAS;             // the state's condition on the revenue records (RECDIS.CODRE)
+    QString FILTRO_CONTAS_DED;         // the state's condition on the deductions (D.CODRE_REF)
+    QString FILTRO_RECURSO;            // own resources: the resource clause of the first expense section
+    QString FILTRO_RECURSO_VINCULADO;  // linked resources: the resource clause of the third section
+    QString FILTRO_SALARIO;            // the salário-educação clause of the section being summed
+    bool SALARIO_ENTRA = false;        // whether that section takes the salário-educação resources or leaves them out
+    QString DTI;                       // first day of the period, dd/mm/yyyy
+    QString DTF;                       // last day of the period, dd/mm/yyyy
+    QString ANO;                       // the exercise year
+    QString est;                       // the municipality's state
+    QString D = QStringLiteral(";");   // the field separator of the SIOPE file
+    QString PathCSV;                   // the SIOPE file as typed in the window
+    int I = 0;                         // rows counted by the current step, shown in its status row
+    QString STATUS_TXT;                // how the current status row ends: "1" done, "3" nothing found
+    QString ARQUIVO_SIOPE_DESPESA = QStringLiteral("SIOPE_DESPESA_2017.XML");  // SIOPE's expense code list
+    QString PREFIXO;                   // PREFIXO of the revenue lines
+    QString PLANILHA;                  // PLANILHA of the revenue lines
+    QString CODIGO_VALIDO;             // the revenue code being summed
+  };
+  const RunState& runState() const { return state_; }
+
+ private:
+  struct Consulta;  // one query of an expense section
+  enum class Secao { Proprios, Fundeb, Vinculado, Salario };
+
+  // The steps of a run
   void GERA_RECEITAS();
   void GERA_DESPESAS();
   void CRIA_DOC_RECEITA();
@@ -53,22 +80,6 @@ class TdmGeradorBimestral {
   QStringList LISTA_CODIGOS(const QString& sql);  // the first column of every row
   void STATUS_ARQUIVO(const QString& caption, const QString& estado);
   void GAUGE(TTela::Gauge gauge, int posicao, bool passo, int maximo);
-
-  // Run values, readable for the window and the tests.
-  QString FILTRO_CONTAS, FILTRO_CONTAS_DED;
-  QString FILTRO_RECURSO, FILTRO_RECURSO_VINCULADO, FILTRO_SALARIO;
-  bool SALARIO_ENTRA = false;
-  QString DTI, DTF, ANO, est;
-  QString D = QStringLiteral(";");
-  QString PathCSV;
-  int I = 0;
-  QString STATUS_TXT;
-  QString ARQUIVO_SIOPE_DESPESA = QStringLiteral("SIOPE_DESPESA_2017.XML");
-  QString PREFIXO, PLANILHA, CODIGO_VALIDO;
-
- private:
-  struct Consulta;  // one query of an expense section
-  enum class Secao { Proprios, Fundeb, Vinculado, Salario };
 
   // Expense sections
   void executaSecao(Secao secao, const QString& caption, const QList<Consulta>& consultas);
@@ -109,6 +120,7 @@ class TdmGeradorBimestral {
   QString siapc();
 
   Tdm& dm_;
+  RunState state_;
   TTela* tela_ = nullptr;
   Periodo periodo_;
   std::unique_ptr<ArquivoSiope> arquivo_;

@@ -13,12 +13,6 @@ inline QVariant soma(const QVariant& atual, const QVariant& valor) {
   return atual.toDouble() + valor.toDouble();
 }
 
-// A code read from a CHAR column carries blanks up to the column's width; they are no part of the code.
-inline QString semBrancosFinais(QString texto) {
-  while (texto.endsWith(' ')) texto.chop(1);
-  return texto;
-}
-
 // Deletes a work document and writes it again, empty, with its fields.
 void recriaDocumento(const QString& caminho, const FieldDefs& campos);
 

@@ -6,30 +6,12 @@
 #include <QTest>
 #include <memory>
 
+#include "QtApplicationEnvironment.h"
 #include "app/TratamentoExcecao.h"
 
 namespace {
-
-// The widgets need an application; the offscreen platform needs no display.
-class GuiAmbiente : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_app";
-    static char* argv[] = {name, nullptr};
-    app_ = new SiopeApplication(argc, argv);
-  }
-  void TearDown() override {
-    delete app_;
-    app_ = nullptr;
-  }
-
- private:
-  SiopeApplication* app_ = nullptr;
-};
-const auto* const ambiente = ::testing::AddGlobalTestEnvironment(new GuiAmbiente);
-
+// The desktop program's own application class, which hands escaping errors to its handler.
+const auto* const ambiente = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment<SiopeApplication>);
 }  // namespace
 
 void quandoModal(std::function<void(QWidget*)> acao) {

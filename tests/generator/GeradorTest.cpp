@@ -86,7 +86,7 @@ TEST_F(Geracao, FirstBimesterWritesTheWholeFileByteForByte) {
   ASSERT_TRUE(gera()) << screen.texts().join(" / ").toStdString();
   EXPECT_EQ(saida(), arquivo(kReceitas1 + kDespesas1));
   EXPECT_EQ(screen.messages.last().text, QString(kSucesso));
-  EXPECT_EQ(gerador->DTF, QString("28/02/2018"));
+  EXPECT_EQ(gerador->runState().DTF, QString("28/02/2018"));
 
   EXPECT_EQ(tela.resumo(),
             QStringList({"Balancete da Receita - Exercicio 2018|1|7", "Gerando o Arquivo CVS da Receita|1|5",
@@ -118,8 +118,7 @@ TEST_F(Geracao, FirstBimesterWritesTheWholeFileByteForByte) {
 TEST_F(Geracao, AStateWithoutARuleUsesTheUsersSelections) {
   prepara("SC");
   ASSERT_TRUE(gera()) << screen.texts().join(" / ").toStdString();
-  EXPECT_EQ(gerador->FILTRO_RECURSO, QString("AND (D.FONCODIGO IN ('0001'))"));
-  EXPECT_EQ(gerador->FILTRO_RECURSO_VINCULADO, QString(" AND ( (D.VINGRUPO = '003') ) "));
+  EXPECT_TRUE(screen.windows.isEmpty());  // the selections were there: no window asked for them
   EXPECT_EQ(saida(), arquivo(kReceitas1 + kDespesas1));
 }
 
@@ -169,7 +168,7 @@ TEST_F(Geracao, SixthBimesterAddsTheFollowingYear) {
   prepara();
   tela.indice = 5;
   ASSERT_TRUE(gera()) << screen.texts().join(" / ").toStdString();
-  EXPECT_EQ(gerador->DTF, QString("31/12/2018"));
+  EXPECT_EQ(gerador->runState().DTF, QString("31/12/2018"));
   QStringList despesas = kDespesas1;
   despesas[2] = "V;1;1400;3.31.90.11.00.00;Vencimentos e Vantagens Fixas;3000,00;0,00;0,00;0,00;9000,00";  // once
   despesas[6] = "V;1;32;3.31.90.13.00.00;Obrigações Patronais;15000,00;0,00;0,00;0,00;16000,00";

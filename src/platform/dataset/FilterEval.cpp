@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/dataset/DataSetError.h"
+#include "platform/db/CharPadding.h"
 
 namespace {
 
@@ -116,14 +117,8 @@ Value convertText(const QString& text, Value::T target) {
   }
 }
 
-QStringView withoutTrailingBlanks(QStringView s) {
-  qsizetype n = s.size();
-  while (n > 0 && s[n - 1] == u' ') --n;
-  return s.first(n);
-}
-
 int compareTexts(QStringView a, QStringView b, bool ci) {
-  const int c = withoutTrailingBlanks(a).compare(withoutTrailingBlanks(b), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
+  const int c = fb::withoutPadding(a).compare(fb::withoutPadding(b), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
@@ -404,7 +399,7 @@ class Evaluator {
 
   Tri likeText(QStringView text, QStringView pattern) const {
     if (likeMatch(text, pattern, ci_)) return Tri::True;
-    const QStringView trimmed = withoutTrailingBlanks(text);
+    const QStringView trimmed = fb::withoutPadding(text);
     if (trimmed.size() != text.size() && likeMatch(trimmed, pattern, ci_)) return Tri::True;
     return Tri::False;
   }
@@ -441,7 +436,7 @@ class Evaluator {
       while (i < s.size() && s.at(i).isSpace()) ++i;
       return Value::text(s.mid(i));
     }
-    if (n.function == u"TRIMRIGHT") return Value::text(withoutTrailingBlanks(s).toString());
+    if (n.function == u"TRIMRIGHT") return Value::text(fb::withoutPadding(s).toString());
     if (n.function == u"SUBSTRING") {
       const Value from = value(n.children[1]);
       const auto start = from.t == Value::T::Number ? static_cast<qsizetype>(from.n) : fieldtypes::parseNumber(textOf(from)).value_or(1);

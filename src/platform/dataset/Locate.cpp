@@ -1,15 +1,10 @@
 // Located search: the first visible record, in the current order, whose key fields hold given values.
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/db/CharPadding.h"
 
 namespace {
 
 bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
-
-QStringView withoutTrailingBlanks(QStringView s) {
-  qsizetype n = s.size();
-  while (n > 0 && s[n - 1] == u' ') --n;
-  return s.first(n);
-}
 
 QVariantList valueList(const QVariant& values, size_t count) {
   if (count > 1 || values.typeId() == QMetaType::QVariantList || values.typeId() == QMetaType::QStringList)
@@ -38,7 +33,7 @@ bool ClientDataSet::matchesKey(const DataSetRecord& record, const std::vector<in
       const QString keyText = key.toString();
       if (partial) {
         if (!storedText.startsWith(keyText, cs)) return false;
-      } else if (withoutTrailingBlanks(storedText).compare(withoutTrailingBlanks(keyText), cs) != 0) {
+      } else if (fb::withoutPadding(storedText).compare(fb::withoutPadding(keyText), cs) != 0) {
         return false;
       }
       continue;

@@ -6,8 +6,9 @@
 #include <QSqlRecord>
 
 #include "platform/dataset/ClientDataSet.h"
-#include "platform/db/Firebird.h"
+#include "platform/db/CharPadding.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Firebird.h"
 
 namespace {
 
@@ -73,16 +74,9 @@ FieldDef fieldOf(const QSqlField& column, bool bytesPerCharIsFour) {
 
 QVariant storedValue(const FieldDef& def, const QVariant& v) {
   switch (def.type) {
-    case FieldType::String: {
-      QString s = v.toString();
-      // Cut the driver's extra padding back to the column width: a CHAR(5) value is 5 characters.
-      if (def.size > 0 && s.size() > def.size) {
-        qsizetype end = s.size();
-        while (end > def.size && s.at(end - 1) == u' ') --end;
-        s.truncate(end);
-      }
-      return s;
-    }
+    case FieldType::String:
+      // The driver's extra padding goes: a CHAR(5) value is 5 characters.
+      return fb::cutToWidth(v.toString(), def.size);
     case FieldType::Memo:
       return v.typeId() == QMetaType::QByteArray ? QVariant(QString::fromUtf8(v.toByteArray())) : QVariant(v.toString());
     case FieldType::Int16:

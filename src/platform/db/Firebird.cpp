@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include "platform/db/AttachFailure.h"
+#include "platform/db/CharPadding.h"
 #include "platform/db/DbError.h"
 #include "platform/os/InterruptSignals.h"
 
@@ -171,11 +172,7 @@ int characterWidth(const QSqlField& field) {
 
 QVariant suiteValue(const QVariant& value, const QSqlField& field) {
   if (!isChar(field.typeID()) || value.isNull() || value.typeId() != QMetaType::QString) return value;
-  const QString text = value.toString();
-  const int width = characterWidth(field);
-  if (width <= 0 || text.size() <= width) return value;
-  // Only blanks stand past the declared width: the padding to the byte length.
-  return text.left(width);
+  return cutToWidth(value.toString(), characterWidth(field));
 }
 
 }  // namespace fb
