@@ -5,9 +5,9 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 
+#include "platform/os/AtomicFile.h"
 #include "platform/report/Render.h"
 #include "platform/ui/Outcomes.h"
 
@@ -160,10 +160,9 @@ QByteArray pdfBytes(const Document& document, const PdfOptions& options) {
 
 void writePdf(const Document& document, const QString& path, const PdfOptions& options) {
   const QByteArray bytes = pdfBytes(document, options);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                       .arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
+  QString why;
+  if (!os::writeFileAtomically(path, bytes, &why))
+    throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QFileInfo(path).absoluteFilePath(), why));
 }
 
 }  // namespace report
