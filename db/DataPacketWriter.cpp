@@ -2,9 +2,8 @@
 
 #include <QXmlStreamWriter>
 
+#include "platform/core/Outcomes.h"
 #include "platform/os/AtomicFile.h"
-
-#include "platform/ui/Outcomes.h"
 
 namespace suite {
 

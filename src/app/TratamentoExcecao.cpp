@@ -1,11 +1,8 @@
 #include "app/TratamentoExcecao.h"
 
-#include "platform/db/DbError.h"
-#include "platform/ui/Outcomes.h"
-#include "platform/ui/UserInterface.h"
-#ifdef QUAX_COM_TRATA_ERROS
 #include "errors/ExceptionHandler.h"
-#endif
+#include "platform/core/Outcomes.h"
+#include "platform/db/DbError.h"
 
 namespace app {
 
@@ -25,21 +22,8 @@ QString textoDoErro(std::exception_ptr erro) {
 
 void trataExcecao(std::exception_ptr erro) {
   if (!erro) return;
-#ifdef QUAX_COM_TRATA_ERROS
   // The suite's handler: Portuguese advice per case, and the reconnect when the server dropped us.
   if (erros::trataExcecao(erro) == erros::Desfecho::EncerraPrograma) QCoreApplication::exit(1);
-#else
-  try {
-    std::rethrow_exception(erro);
-  } catch (const OperationAborted&) {
-    return;  // its message, if any, was already shown
-  } catch (const ProgramEnd&) {
-    QCoreApplication::exit(1);
-    return;
-  } catch (...) {
-  }
-  ui::showMessage(textoDoErro(erro), QStringLiteral("Erro"), ui::Icon::Error);
-#endif
 }
 
 bool protege(const std::function<void()>& acao) {

@@ -4,15 +4,15 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "cli/TelaLinhaDeComando.h"
 #include "data/Configuracao.h"
 #include "data/NivelReceita.h"
 #include "data/Tdm.h"
-#include "cli/TelaLinhaDeComando.h"
 #include "db/SuiteDatabases.h"
 #include "generator/DestinoDoArquivo.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "generator/relatorios/RelatoriosEmPdf.h"
-#include "platform/ui/Outcomes.h"
+#include "platform/core/Outcomes.h"
 #include "cli/Saida.h"
 
 namespace comandos {

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/core/Outcomes.h"
 #include "platform/db/DbError.h"
 #include "platform/os/InterruptSignals.h"
-#include "platform/ui/Outcomes.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "data/Configuracao.h"
 #include "data/Tdm.h"
 #include "platform/db/Firebird.h"
-#include "platform/ui/Outcomes.h"
+#include "platform/core/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 
 namespace destino {

@@ -16,8 +16,8 @@
 #include "app/QtUserInterface.h"
 #include "app/TfrmAguardeVista.h"
 #include "app/TratamentoExcecao.h"
+#include "platform/core/Outcomes.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/Outcomes.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace {

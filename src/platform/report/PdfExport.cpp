@@ -7,9 +7,9 @@
 #include <QPdfWriter>
 #include <algorithm>
 
+#include "platform/core/Outcomes.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/report/Render.h"
-#include "platform/ui/Outcomes.h"
 
 namespace report {
 

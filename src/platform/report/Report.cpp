@@ -1,6 +1,6 @@
 #include "platform/report/Report.h"
 
-#include "platform/ui/Outcomes.h"
+#include "platform/core/Outcomes.h"
 
 namespace report {
 

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <map>
 
+#include "platform/core/Outcomes.h"
 #include "platform/os/AtomicFile.h"
-#include "platform/ui/Outcomes.h"
 
 namespace report {
 
