@@ -1,9 +1,9 @@
 #include "DataPacketWriter.h"
 
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include "platform/core/Outcomes.h"
+#include "platform/os/AtomicFile.h"
 
 namespace suite {
 
@@ -37,9 +37,9 @@ QByteArray dataPacket(const QList<PacketField>& fields, const QList<QStringList>
 }
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw AppError(QStringLiteral("Não foi possível gravar o arquivo: ") + path);
+  QString why;
+  if (!os::writeFileAtomically(path, bytes, &why))
+    throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, why));
 }
 
 }  // namespace suite

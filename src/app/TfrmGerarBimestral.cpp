@@ -22,6 +22,8 @@
 #include "app/TratamentoExcecao.h"
 #include "data/Entidade.h"
 #include "data/Tdm.h"
+#include "data/Configuracao.h"
+#include "generator/DestinoDoArquivo.h"
 #include "generator/RelatoriosGeracao.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "platform/core/Outcomes.h"
@@ -294,9 +296,16 @@ QString TfrmGerarBimestral::dialogoSalvar(const QString& atual) {
 }
 
 void TfrmGerarBimestral::btnAbrirClick() {
-  const QString atual = edCaminho->text().trimmed();
-  const QString escolhido = escolheArquivo ? escolheArquivo(atual) : dialogoSalvar(atual);
-  if (!escolhido.isEmpty()) edCaminho->setText(escolhido);
+  QString escolhido = edCaminho->text().trimmed();
+  // A name the run would refuse (a folder, a device, a file of the installation) is asked again.
+  while (!(escolhido = escolheArquivo ? escolheArquivo(escolhido) : dialogoSalvar(escolhido)).isEmpty()) {
+    const QString recusa = destino::recusa(config::nativePath(escolhido));
+    if (recusa.isEmpty()) {
+      edCaminho->setText(escolhido);
+      return;
+    }
+    ui::showMessage(recusa, QStringLiteral("Atenção"), ui::Icon::Warning);
+  }
 }
 
 void TfrmGerarBimestral::btnEntidadeClick() {

@@ -2,15 +2,18 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstdio>
 
 #include "cli/TelaLinhaDeComando.h"
 #include "data/Configuracao.h"
 #include "data/NivelReceita.h"
 #include "data/Tdm.h"
 #include "db/SuiteDatabases.h"
+#include "generator/DestinoDoArquivo.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "generator/relatorios/RelatoriosEmPdf.h"
 #include "platform/core/Outcomes.h"
+#include "cli/Saida.h"
 
 namespace comandos {
 namespace {
@@ -87,12 +90,23 @@ ui::Button RespostasDosRelatorios::showMessage(const ui::Message& message) {
 }
 
 int gerar(const OpcoesGerar& opcoes, QTextStream& out) {
-  Tdm dm;
+  // A name that holds a folder, a device or a file of the installation is a wrong argument, refused
+  // before anything is opened or written.
+  const QString caminho = QFileInfo(opcoes.saida).absoluteFilePath();
+  if (const QString recusa = destino::recusa(caminho); !recusa.isEmpty()) {
+    std::fprintf(stderr, "%s\n", qUtf8Printable(recusa));
+    return UsoErrado;
+  }
+  // The lock comes before the databases: a second run is told who holds it, not that a database is busy.
   Tdm::setUsuario(opcoes.usuario);
+  os::RunLock trava(destino::arquivoTrava());
+  bool erroDeArquivo = false;
+  if (!destino::trava(trava, &erroDeArquivo)) return erroDeArquivo ? ErroDeDados : Recusado;
+  Tdm dm;
   TdmGeradorBimestral gerador(dm);
   TelaLinhaDeComando tela;
   tela.bimestre = opcoes.bimestre;
-  tela.caminho = QFileInfo(opcoes.saida).absoluteFilePath();
+  tela.caminho = caminho;
   tela.empresa = opcoes.empresa;
   tela.receitas = opcoes.receitas;
   tela.despesas = opcoes.despesas;
@@ -113,7 +127,7 @@ int gerar(const OpcoesGerar& opcoes, QTextStream& out) {
     for (const QString& arquivo : relatorios->arquivos()) out << "Relatório gravado: " << arquivo << "\n";
   if (gerado) out << "Arquivo do SIOPE gerado: " << tela.caminho << "\n";
   out.flush();
-  if (!gerado) return gerador.arquivoIncompleto() ? 3 : 1;
+  if (!gerado) return gerador.falhaDeArquivo() ? ErroDeDados : Recusado;
   return relatorios && !relatorios->falhas().isEmpty() ? 3 : 0;  // a report could not be written
 }
 

@@ -4,10 +4,27 @@
 
 #include "platform/core/Outcomes.h"
 #include "platform/db/DbError.h"
+#include "platform/os/InterruptSignals.h"
+
+namespace {
+
+int interrompido(int signalNumber) {
+  std::fprintf(stderr, "Geração interrompida (%s).\n", signalNumber == SIGINT ? "SIGINT" : "SIGTERM");
+  return 128 + signalNumber;
+}
+
+}  // namespace
 
 int executa(const std::function<int()>& command) {
   try {
-    return command();
+    const int status = command();
+    // A command that did not reach its end because of a signal it never looked at ends as interrupted;
+    // one that reached its end (the file in place) is done, whenever the signal came.
+    if (const int signalNumber = os::InterruptSignals::requested(); signalNumber && status != Concluido)
+      return interrompido(signalNumber);
+    return status;
+  } catch (const os::Interrupted& e) {
+    return interrompido(e.signalNumber());
   } catch (const ProgramEnd&) {
     return ErroDeDados;  // its message was shown already
   } catch (const OperationAborted&) {

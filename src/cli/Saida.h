@@ -8,6 +8,7 @@ enum Status : int {
   Recusado = 1,    // a check refused the run (its message was printed)
   UsoErrado = 2,   // wrong usage
   ErroDeDados = 3  // a database or file error
+  // 128 + signal number: interrupted by SIGINT (130) or SIGTERM (143)
 };
 
 // Runs a command, turning the domain's outcomes into an exit status; errors not shown yet are printed.

@@ -12,6 +12,7 @@
 #include "cli/Comandos.h"
 #include "cli/Saida.h"
 #include "data/Configuracao.h"
+#include "platform/os/InterruptSignals.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ std::unique_ptr<QCoreApplication> aplicacao(int& argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  os::InterruptSignals::watch();  // Ctrl-C and SIGTERM end a run as interrupted, not the database engine
   const std::unique_ptr<QCoreApplication> app = aplicacao(argc, argv);
   QStringList args = QCoreApplication::arguments().mid(1);
   if (args.isEmpty()) return usoErrado(QStringLiteral("Falta o comando."));

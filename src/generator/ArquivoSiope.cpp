@@ -1,51 +1,76 @@
 #include "generator/ArquivoSiope.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <cmath>
 
 #include "platform/text/Windows1252.h"
 
 ArquivoSiope::ArquivoSiope(QString nativePath, Abridor abridor)
-    : path_(std::move(nativePath)), abridor_(std::move(abridor)) {
-  if (!abridor_) {
-    abridor_ = [](const QString& path) -> std::unique_ptr<QIODevice> {
-      auto file = std::make_unique<QFile>(path);
-      if (!file->open(QIODevice::WriteOnly | QIODevice::Append)) return nullptr;
-      return file;
-    };
-  }
-}
+    : path_(std::move(nativePath)), abridor_(std::move(abridor)), arquivo_(path_) {}
 
-ArquivoSiope::~ArquivoSiope() { fecha(); }
+ArquivoSiope::~ArquivoSiope() { descarta(); }
 
 bool ArquivoSiope::cria() {
-  fecha();
-  if (QFile::exists(path_) && !QFile::remove(path_)) return false;
-  QFile empty(path_);
-  if (!empty.open(QIODevice::WriteOnly)) return false;
-  empty.close();
-  device_ = abridor_(path_);
-  return device_ != nullptr;
-}
-
-void ArquivoSiope::fecha() {
-  if (device_) device_->close();
-  device_.reset();
-}
-
-bool ArquivoSiope::escreve(const QString& parte) {
-  if (!device_) device_ = abridor_(path_);
-  if (!device_) return false;
-  const QByteArray bytes = text::toWindows1252(parte);
-  if (device_->write(bytes) != bytes.size()) return false;
-  if (auto* file = qobject_cast<QFile*>(device_.get())) return file->flush();
+  descarta();
+  if (abridor_) {
+    device_ = abridor_(path_);
+    if (!device_) erro_ = QStringLiteral("não foi possível abrir o arquivo");
+    return device_ != nullptr;
+  }
+  if (!arquivo_.open()) {
+    erro_ = arquivo_.errorString();
+    return false;
+  }
   return true;
 }
 
 bool ArquivoSiope::escreveLinha(const QStringList& campos, const QString& separador) {
-  for (int i = 0; i < campos.size(); ++i)
-    if (!escreve(i == 0 ? campos[i] : separador + campos[i])) return false;
-  return escreve(QStringLiteral("\r\n"));
+  QIODevice* device = device_ ? device_.get() : arquivo_.isOpen() ? &arquivo_.device() : nullptr;
+  if (!device) {
+    erro_ = QStringLiteral("arquivo não aberto");
+    return false;
+  }
+  const QByteArray bytes = text::toWindows1252(campos.join(separador) + QStringLiteral("\r\n"));
+  bool ok = device->write(bytes) == bytes.size();
+  if (ok)
+    if (auto* file = qobject_cast<QFileDevice*>(device)) ok = file->flush();  // a full disk shows at this line
+  if (!ok) erro_ = device->errorString();
+  return ok;
+}
+
+bool ArquivoSiope::conclui() {
+  if (device_) {
+    device_->close();
+    device_.reset();
+    return true;
+  }
+  if (arquivo_.commit()) return true;
+  erro_ = arquivo_.errorString();
+  return false;
+}
+
+QString ArquivoSiope::guardaIncompleto() {
+  if (device_) {
+    device_->close();
+    device_.reset();
+    return {};
+  }
+  const QString incompleto = caminhoIncompleto(path_);
+  if (arquivo_.keepAs(incompleto)) return incompleto;
+  return {};
+}
+
+void ArquivoSiope::descarta() {
+  if (device_) device_->close();
+  device_.reset();
+  arquivo_.discard();
+}
+
+QString ArquivoSiope::caminhoIncompleto(const QString& nativePath) {
+  const QFileInfo info(nativePath);
+  const QString nome = info.fileName();
+  const qsizetype ponto = nome.lastIndexOf('.');
+  return info.absolutePath() + '/' + (ponto > 0 ? nome.left(ponto) : nome) + QStringLiteral(".INCOMPLETO.csv");
 }
 
 QString ArquivoSiope::FORMATA_CODIGO(const QString& c) {
@@ -66,5 +91,12 @@ QString ArquivoSiope::limpaDescricao(const QString& descricao) {
   qsizetype end = descricao.size();
   while (start < end && descricao.at(start).unicode() <= ' ') ++start;
   while (end > start && descricao.at(end - 1).unicode() <= ' ') --end;
-  return descricao.mid(start, end - start).replace(';', ',');
+  QString limpa = descricao.mid(start, end - start);
+  for (QChar& c : limpa) {
+    if (c == ';')
+      c = ',';
+    else if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+      c = ' ';
+  }
+  return limpa;
 }

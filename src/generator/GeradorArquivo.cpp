@@ -7,9 +7,10 @@
 
 namespace {
 
-const QString kFalhaEscrita = QStringLiteral(
-    "Não foi possivel inserir registro no arquivo de importação \"SIOPE\".\r\nSe o aplicativo do \"SIOPE\" estiver "
-    "em execução feche-o e tente novamente!");
+// What the system said is the cause (no space left, permission denied, read-only file system, ...).
+QString falhaDeEscrita(const QString& causa) {
+  return "Não foi possivel inserir registro no arquivo de importação \"SIOPE\": " + causa + '.';
+}
 
 }  // namespace
 
@@ -39,7 +40,7 @@ bool TdmGeradorBimestral::passoDeEscrita(const PassoDeEscrita& passo) {
       if (!arquivo_->escreveLinha(campos, state_.D)) {
         // The step ends here: its status row stays "being filled" and no report is offered.
         arquivoIncompleto_ = true;
-        ui::showMessage(kFalhaEscrita, QStringLiteral("Atenção"), ui::Icon::Information);
+        ui::showMessage(falhaDeEscrita(arquivo_->erro()), QStringLiteral("Atenção"), ui::Icon::Warning);
         return false;
       }
       ++state_.I;

@@ -8,6 +8,7 @@
 #include "data/ListaSiope.h"
 #include "data/Entidade.h"
 #include "data/Tdm.h"
+#include "generator/DestinoDoArquivo.h"
 #include "generator/DocumentosTrabalho.h"
 #include "generator/Statements.h"
 #include "generator/TdmGeradorBimestral.h"
@@ -15,6 +16,7 @@
 #include "platform/db/Firebird.h"
 #include "platform/db/SqlText.h"
 #include "platform/ini/IniFile.h"
+#include "platform/os/InterruptSignals.h"
 #include "platform/ui/UserInterface.h"
 
 namespace {
@@ -24,10 +26,17 @@ const QString kArquivoParametro =
     QStringLiteral("Arquivo de Parametro Não Encontrado!\r\nFaça uma Atualização do Módulo \"Arquivos Auxiliares (Tabdef)\"");
 
 void aviso(const QString& texto) { ui::showMessage(texto, kAtencao, ui::Icon::Warning); }
+void erro(const QString& texto) { ui::showMessage(texto, QStringLiteral("Erro"), ui::Icon::Error); }
 
-QString arquivoConfiguracao() {
-  return config::nativePath(config::Retorna_Caminho(QStringLiteral("D"))) + QStringLiteral("SIOPEQUAX.INI");
+// The end of a run whose file is not complete: why, where its lines are, and that the previous file stays.
+QString mensagemIncompleto(const QString& caminho, const QString& motivo, const QString& guardado) {
+  return "O arquivo " + caminho + " não foi gerado: " + motivo + ".\r\n" +
+         (guardado.isEmpty() ? QStringLiteral("As linhas gravadas foram descartadas.")
+                             : "As linhas gravadas até ali ficaram em " + guardado +
+                                   "; esse arquivo está INCOMPLETO: não o importe no SIOPE.") +
+         "\r\nO arquivo anterior com o nome " + caminho + " não foi alterado.";
 }
+
 
 }  // namespace
 
@@ -41,7 +50,7 @@ TdmGeradorBimestral::TdmGeradorBimestral(Tdm& dm)
 TdmGeradorBimestral::~TdmGeradorBimestral() { fb::close(conexaoSeg_); }
 
 QString TdmGeradorBimestral::LER_CAMINHO() {
-  return IniFile::read(arquivoConfiguracao()).value(QStringLiteral("SIOPE"), QStringLiteral("CAMINHO"));
+  return IniFile::read(destino::arquivoConfiguracao()).value(QStringLiteral("SIOPE"), QStringLiteral("CAMINHO"));
 }
 
 QString TdmGeradorBimestral::documento(const QString& nome) const {
@@ -81,11 +90,9 @@ bool TdmGeradorBimestral::VERIFICA_TELA(TTela& tela) {
   if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
     return recusa(QStringLiteral("Escolha um Diretório Válido para Salvar o Arquivo !"), "edCaminho",
                   ui::Icon::Information);
-  // The entity code goes into every expense query: only a number is accepted.
-  const QString empresa = tela.PEGA_TEXTO(QStringLiteral("edEmpresa")).trimmed();
-  if (!empresa.isEmpty() && !sql::isInteger(empresa))
-    return recusa("Entidade Contábil inválida: \"" + empresa + "\". Informe somente o código numérico da entidade.",
-                  "edEmpresa");
+  if (const QString r = destino::recusa(caminho); !r.isEmpty()) return recusa(r, "edCaminho");
+  if (const QString r = recusaEntidade(tela.PEGA_TEXTO(QStringLiteral("edEmpresa")).trimmed()); !r.isEmpty())
+    return recusa(r, "edEmpresa");
 
   if (tela.MARCADO(QStringLiteral("chDespesas"))) {
     if (VERIFICA_366()) {
@@ -112,6 +119,22 @@ bool TdmGeradorBimestral::VERIFICA_TELA(TTela& tela) {
     return false;
   }
   return true;
+}
+
+// The entity code goes into every query of the run: only the code of an existing entity is accepted, as
+// digits within the range of the column, so that neither SQL nor an empty file comes of it.
+QString TdmGeradorBimestral::recusaEntidade(const QString& empresa) {
+  if (empresa.isEmpty()) return {};
+  bool numero = !empresa.isEmpty();
+  for (const QChar c : empresa) numero = numero && c >= '0' && c <= '9';
+  if (numero) empresa.toInt(&numero);  // beyond the range of an INTEGER
+  if (!numero)
+    return "Entidade Contábil inválida: \"" + empresa + "\". Informe somente o código numérico da entidade.";
+  QSqlQuery existe = fb::exec(dm_.Conexao(), QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = ?"),
+                              {empresa.toInt()});
+  if (!existe.next() || existe.value(0).toInt() == 0)
+    return "Entidade Contábil não encontrada: \"" + empresa + "\". Informe o código de uma entidade cadastrada.";
+  return {};
 }
 
 QString TdmGeradorBimestral::siapc() {
@@ -166,6 +189,7 @@ bool TdmGeradorBimestral::verificaRelacionamentos() {
 bool TdmGeradorBimestral::carregaLista(const QString& arquivo) {
   if (!lista_siope::carrega(QrAux1, arquivo)) {
     aviso(kArquivoParametro);
+    listaAusente_ = arquivo;
     return false;
   }
   return true;
@@ -174,19 +198,29 @@ bool TdmGeradorBimestral::carregaLista(const QString& arquivo) {
 bool TdmGeradorBimestral::GERA_ARQUIVO(TTela& tela) {
   tela_ = &tela;
   arquivoIncompleto_ = false;
+  erroDeArquivo_ = false;
+  listaAusente_.clear();
   state_.ANO = dm_.exercicio();
   state_.est = dm_.est();
   GAUGE(TTela::Gauge::Todos, 0, false, -99);
   GAUGE(TTela::Gauge::Parte, 0, false, -99);
   state_.FILTRO_SALARIO.clear();
 
-  const QString empresa = entidade();
-  if (!empresa.isEmpty() && !sql::isInteger(empresa)) {
-    aviso("Entidade Contábil inválida: \"" + empresa + "\". Informe somente o código numérico da entidade.");
+  if (const QString r = recusaEntidade(entidade()); !r.isEmpty()) {
+    aviso(r);
+    return false;
+  }
+  state_.PathCSV = tela.PEGA_TEXTO(QStringLiteral("edCaminho"));
+  if (const QString r = destino::recusa(config::nativePath(state_.PathCSV)); !r.isEmpty()) {
+    aviso(r);
     return false;
   }
 
-  const QString configuracao = arquivoConfiguracao();
+  // Runs on one installation share the work documents of its data folder: one at a time.
+  os::RunLock trava(destino::arquivoTrava());
+  if (!destino::trava(trava, &erroDeArquivo_)) return false;
+
+  const QString configuracao = destino::arquivoConfiguracao();
   writeIniValue(configuracao, QStringLiteral("SIOPE"), QStringLiteral("EMPRESA"), tela.PEGA_TEXTO("edEmpresa"));
   writeIniValue(configuracao, QStringLiteral("SIOPE"), QStringLiteral("CAMINHO"), tela.PEGA_TEXTO("edCaminho"));
 
@@ -200,11 +234,15 @@ bool TdmGeradorBimestral::GERA_ARQUIVO(TTela& tela) {
     return false;
   }
 
+  interrompivel_ = true;
+  struct FimDaInterrupcao {
+    bool& flag;
+    ~FimDaInterrupcao() { flag = false; }
+  } fimDaInterrupcao{interrompivel_};
   try {
     if (!verificaRelacionamentos()) return false;
     state_.D = QStringLiteral(";");
     if (!carregaLista(documentos::kListaReceita)) return false;
-    state_.PathCSV = tela.PEGA_TEXTO(QStringLiteral("edCaminho"));
 
     const bool receitas = tela.MARCADO(QStringLiteral("chReceitas"));
     const bool despesas = tela.MARCADO(QStringLiteral("chDespesas"));
@@ -212,40 +250,67 @@ bool TdmGeradorBimestral::GERA_ARQUIVO(TTela& tela) {
 
     arquivo_ = std::make_unique<ArquivoSiope>(config::nativePath(state_.PathCSV), abridor_);
     if (!arquivo_->cria()) {
-      ui::showMessage("Não foi possível criar o arquivo " + state_.PathCSV + ".", QStringLiteral("Erro"), ui::Icon::Error);
+      erroDeArquivo_ = true;
+      erro("Não foi possível criar o arquivo " + state_.PathCSV + ": " + arquivo_->erro() + ".");
       arquivo_.reset();
       return false;
     }
     if (receitas) GERA_RECEITAS();
     if (despesas) GERA_DESPESAS();
-    arquivo_->fecha();
-    arquivo_.reset();
+    os::InterruptSignals::throwIfRequested();
+  } catch (const os::Interrupted&) {
+    arquivo_.reset();  // the unfinished file goes; the previous one was never touched
+    throw;
   } catch (const OperationAborted&) {
-    arquivo_.reset();
+    if (arquivo_) encerraIncompleto(QStringLiteral("a geração foi cancelada"));
     return false;
   } catch (...) {
-    arquivo_.reset();  // the lines written so far stay in the file
+    if (arquivo_) encerraIncompleto(QStringLiteral("ocorreu o erro mostrado a seguir"));
     throw;
   }
+  interrompivel_ = false;
+
+  // A kind left out or a line not written: the file must not pass for SIOPE's.
+  const bool incompleto = arquivoIncompleto_ || !listaAusente_.isEmpty();
+  QString guardado;
+  if (incompleto) {
+    guardado = arquivo_->guardaIncompleto();
+  } else if (!arquivo_->conclui()) {
+    erroDeArquivo_ = true;
+    erro("Não foi possível gravar o arquivo " + state_.PathCSV + ": " + arquivo_->erro() +
+         ".\r\nO arquivo anterior com esse nome não foi alterado.");
+    arquivo_.reset();
+    return false;
+  }
+  const QString falhaDeEscrita = arquivo_->erro();
+  arquivo_.reset();
 
   if (tela.MARCADO(QStringLiteral("chImprimir"))) imprimeRelatorios();
 
-  if (arquivoIncompleto_) {
-    ui::showMessage("O arquivo " + state_.PathCSV +
-                        " ficou INCOMPLETO: não foi possível gravar todos os registros.\r\n"
-                        "Não importe este arquivo no SIOPE. Feche o aplicativo do \"SIOPE\" e gere os arquivos "
-                        "novamente!",
-                    QStringLiteral("Erro"), ui::Icon::Error);
+  if (incompleto) {
+    const QString motivo = arquivoIncompleto_
+                               ? "não foi possível gravar todos os registros (" + falhaDeEscrita + ")"
+                               : "faltou a lista de códigos do SIOPE " + listaAusente_ + " e uma parte ficou de fora";
+    ui::showMessage(mensagemIncompleto(state_.PathCSV, motivo, guardado), QStringLiteral("Erro"), ui::Icon::Error);
   } else {
     ui::showMessage(QStringLiteral("Arquivos Gerados Com Sucesso!"), kAtencao, ui::Icon::Information);
   }
   tela.TEXTO(QStringLiteral("lblGerando"), QString());
   GAUGE(TTela::Gauge::Todos, 0, false, -99);
   GAUGE(TTela::Gauge::Parte, 0, false, -99);
-  return !arquivoIncompleto_;
+  return !incompleto;
+}
+
+// A run that ends before its end: the lines written so far are kept under a name that says so, and the
+// user is told where they are and that the previous file was not touched.
+void TdmGeradorBimestral::encerraIncompleto(const QString& motivo) {
+  const QString guardado = arquivo_->guardaIncompleto();
+  arquivo_.reset();
+  ui::showMessage(mensagemIncompleto(state_.PathCSV, motivo, guardado), QStringLiteral("Erro"), ui::Icon::Error);
 }
 
 void TdmGeradorBimestral::STATUS_ARQUIVO(const QString& caption, const QString& estado) {
+  if (interrompivel_) os::InterruptSignals::throwIfRequested();
   if (!tela_) return;
   if (estado == QLatin1String("2")) {
     linhaStatus_ = tela_->statusAdiciona(caption, 2);
@@ -260,6 +325,7 @@ void TdmGeradorBimestral::STATUS_ARQUIVO(const QString& caption, const QString& 
 }
 
 void TdmGeradorBimestral::GAUGE(TTela::Gauge gauge, int posicao, bool passo, int maximo) {
+  if (interrompivel_) os::InterruptSignals::throwIfRequested();  // every step of a run is a way out
   int& pos = gauge == TTela::Gauge::Parte ? partePos_ : todosPos_;
   int& max = gauge == TTela::Gauge::Parte ? parteMax_ : todosMax_;
   if (passo) {

@@ -30,6 +30,9 @@ class TdmGeradorBimestral {
 
   // Whether the last run had to stop writing a part of the file (the file is incomplete).
   bool arquivoIncompleto() const { return arquivoIncompleto_; }
+  // Whether the last run failed on a file: the SIOPE file (or its lock) could not be created, written or
+  // put in place. The command line's file error.
+  bool falhaDeArquivo() const { return arquivoIncompleto_ || erroDeArquivo_; }
 
   // CAMINHO of the generator's settings file, shown when the window opens.
   static QString LER_CAMINHO();
@@ -118,6 +121,8 @@ class TdmGeradorBimestral {
   QString entidade() const;                      // the entity code as typed, trimmed
   std::optional<qint64> codigoEntidade() const;  // the entity code; none: every entity
   QString siapc();
+  QString recusaEntidade(const QString& empresa);
+  void encerraIncompleto(const QString& motivo);
 
   Tdm& dm_;
   RunState state_;
@@ -132,4 +137,7 @@ class TdmGeradorBimestral {
   int linhaStatus_ = -1;
   int parteMax_ = 0, partePos_ = 0, todosMax_ = 0, todosPos_ = 0;
   bool arquivoIncompleto_ = false;
+  bool erroDeArquivo_ = false;
+  QString listaAusente_;        // the SIOPE code list that was missing: that kind is not in the file
+  bool interrompivel_ = false;  // from the start of a run until its file is in place
 };

@@ -238,8 +238,9 @@ TEST_F(Janela, GerarArquivosIsEnabledAgainAfterARunThatFails) {
   EXPECT_TRUE(j.cboReferencia->isEnabled());
   EXPECT_TRUE(j.chReceitas->isEnabled());
   EXPECT_FALSE(j.ocupado());
-  // The revenue lines written before the failure stay in the file.
-  EXPECT_TRUE(le(inst.root() + "SIOPE.csv").startsWith("V;1;1;4.11.12.01.01.00;IPTU;"));
+  // The revenue lines written before the failure stay, under a name that says the file is incomplete.
+  EXPECT_TRUE(le(inst.root() + "SIOPE.INCOMPLETO.csv").startsWith("V;1;1;4.11.12.01.01.00;IPTU;"));
+  EXPECT_FALSE(QFile::exists(inst.root() + "SIOPE.csv"));
 }
 
 TEST_F(Janela, AnnualRunWithoutTheFollowingYearStopsAfterItsMessage) {
@@ -284,6 +285,19 @@ TEST_F(Janela, FileAndEntityChoices) {
   j.escolheArquivo = [](const QString&) { return QString("/tmp/depois.csv"); };
   j.btnAbrir->click();
   EXPECT_EQ(j.edCaminho->text(), QString("/tmp/depois.csv"));
+
+  // A name that holds a file of the installation is refused and the dialog asks again.
+  QStringList oferecidos;
+  j.escolheArquivo = [&](const QString& atual) {
+    oferecidos << atual;
+    return oferecidos.size() == 1 ? inst.progFolder() + "QUAX.INI" : QString("/tmp/outro.csv");
+  };
+  tela.messages.clear();
+  j.btnAbrir->click();
+  EXPECT_EQ(j.edCaminho->text(), QString("/tmp/outro.csv"));
+  EXPECT_EQ(oferecidos, QStringList({"/tmp/depois.csv", inst.progFolder() + "QUAX.INI"}));
+  ASSERT_EQ(tela.messages.size(), 1);
+  EXPECT_TRUE(tela.messages[0].text.contains("pertence à instalação do QUAX"));
 
   // A code typed by hand shows its name; an empty one shows "...".
   j.edEmpresa->setText("3");

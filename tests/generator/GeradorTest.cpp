@@ -115,6 +115,17 @@ TEST_F(Geracao, FirstBimesterWritesTheWholeFileByteForByte) {
   EXPECT_EQ(TdmGeradorBimestral::LER_CAMINHO(), tela.caminho);
 }
 
+TEST_F(Geracao, LineBreaksInsideADescriptionNeverSplitARecord) {
+  prepara();
+  municipio->sql(municipio->atual, "UPDATE RECTAB SET NOMRE = 'IP' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'TU' "
+                                   "WHERE NOMRE = 'IPTU'");
+  ASSERT_TRUE(gera()) << screen.texts().join(" / ").toStdString();
+  QStringList linhas = kReceitas1 + kDespesas1;
+  linhas[0] = "V;1;1;4.11.12.01.01.00;IP  TU;155000,00;40000,50;0,00";
+  linhas[4] = "V;1;1;4.95.11.12.01.00;IP  TU;40000,00;12000,00;0,00";
+  EXPECT_EQ(saida(), arquivo(linhas));
+}
+
 TEST_F(Geracao, AStateWithoutARuleUsesTheUsersSelections) {
   prepara("SC");
   ASSERT_TRUE(gera()) << screen.texts().join(" / ").toStdString();
@@ -225,6 +236,16 @@ INSTANTIATE_TEST_SUITE_P(
                "Escolha um Diretório Válido para Salvar o Arquivo !", ""},
         Recusa{"EntityNotANumber", [](Geracao& g) { g.tela.empresa = "1) OR (1=1"; },
                "Entidade Contábil inválida: \"1) OR (1=1\". Informe somente o código numérico da entidade.", ""},
+        Recusa{"EntityUnknown", [](Geracao& g) { g.tela.empresa = "999"; },
+               "Entidade Contábil não encontrada: \"999\". Informe o código de uma entidade cadastrada.", ""},
+        Recusa{"EntityZero", [](Geracao& g) { g.tela.empresa = "0"; },
+               "Entidade Contábil não encontrada: \"0\". Informe o código de uma entidade cadastrada.", ""},
+        Recusa{"EntitySigned", [](Geracao& g) { g.tela.empresa = "+1"; },
+               "Entidade Contábil inválida: \"+1\". Informe somente o código numérico da entidade.", ""},
+        Recusa{"EntityNegative", [](Geracao& g) { g.tela.empresa = "-1"; },
+               "Entidade Contábil inválida: \"-1\". Informe somente o código numérico da entidade.", ""},
+        Recusa{"EntityBeyondInteger", [](Geracao& g) { g.tela.empresa = "2147483648"; },
+               "Entidade Contábil inválida: \"2147483648\". Informe somente o código numérico da entidade.", ""},
         Recusa{"Unrelated366",
                [](Geracao& g) { g.municipio->sql(g.municipio->atual, "UPDATE DESDIS SET SIOPE_ID = NULL WHERE FICHA = 109"); },
                "Existem Fichas com SubFunções 366 ou 367 ou 368 sem relacionar, por favor relacione !",
@@ -308,16 +329,24 @@ TEST_F(Geracao, WriteFailureKeepsTheLinesButNeverReportsSuccess) {
   EXPECT_TRUE(completo.startsWith(escrito));
   EXPECT_TRUE(escrito.startsWith(arquivo(kReceitas1)));
   QStringList textos = screen.texts();
-  EXPECT_TRUE(textos.contains("Não foi possivel inserir registro no arquivo de importação \"SIOPE\".\r\nSe o "
-                              "aplicativo do \"SIOPE\" estiver em execução feche-o e tente novamente!"));
+  // The message gives the device's own words, not a guess that the SIOPE application holds the file.
+  EXPECT_EQ(textos.filter("Não foi possivel inserir registro no arquivo de importação \"SIOPE\": ").size(), 1)
+      << textos.join(" / ").toStdString();
+  EXPECT_TRUE(textos.filter("em execução").isEmpty());
   EXPECT_FALSE(textos.contains(kSucesso));
-  EXPECT_TRUE(textos.last().contains("INCOMPLETO"));
+  EXPECT_TRUE(textos.last().startsWith("O arquivo " + tela.caminho + " não foi gerado: não foi possível gravar todos"));
   EXPECT_EQ(tela.linhas.last().caption, QString("Gerando o Arquivo CVS da Despesa"));
   EXPECT_EQ(tela.linhas.last().imagem, 2);  // the step never finished
 }
 
 TEST_F(Geracao, DatabaseErrorMidRunEndsTheRunKeepingTheLinesWritten) {
   prepara();
+  const QByteArray anterior = arquivo({"V;1;1;ANTERIOR;0,00;0,00;0,00"});
+  {
+    QFile f(tela.caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(anterior);
+  }
   tela.aoIniciarEtapa = [&](const QString& caption) {
     if (caption.startsWith("FUNDEB")) dm->Conexao().close();
   };
@@ -326,8 +355,14 @@ TEST_F(Geracao, DatabaseErrorMidRunEndsTheRunKeepingTheLinesWritten) {
   gerador->setSeparadorDecimal(",");
   ASSERT_TRUE(gerador->VERIFICA_TELA(tela));
   EXPECT_ANY_THROW(gerador->GERA_ARQUIVO(tela));
-  EXPECT_EQ(saida(), arquivo(kReceitas1));
+  // The previous file stays; the lines written go to a file whose name says it is incomplete.
+  const QString incompleto = inst.root() + "SIOPE.INCOMPLETO.csv";
+  EXPECT_EQ(saida(), anterior);
+  EXPECT_EQ(le(incompleto), arquivo(kReceitas1));
   EXPECT_FALSE(screen.texts().contains(kSucesso));
+  EXPECT_TRUE(screen.texts().last().contains(incompleto)) << screen.texts().join(" / ").toStdString();
+  EXPECT_EQ(QDir(inst.root()).entryList({"*SIOPE*"}, QDir::Files | QDir::Hidden, QDir::Name),
+            QStringList({"SIOPE.INCOMPLETO.csv", "SIOPE.csv"}));
 }
 
 TEST(ArquivoSiope, ValuesAndCodes) {
@@ -341,6 +376,11 @@ TEST(ArquivoSiope, ValuesAndCodes) {
   EXPECT_EQ(ArquivoSiope::FORMATA_CODIGO("123456789012"), QString("123456789012"));
   EXPECT_EQ(ArquivoSiope::limpaDescricao(" \tReceita de teste \r\n"), QString("Receita de teste"));
   EXPECT_EQ(ArquivoSiope::limpaDescricao("a;b"), QString("a,b"));
+  // A line break or any control character inside would split the record: a blank, as ";" is a ",".
+  EXPECT_EQ(ArquivoSiope::limpaDescricao("IP\r\nTU\tX\x01Y\x7fZ"), QString("IP  TU X Y Z"));
+  EXPECT_EQ(ArquivoSiope::limpaDescricao(QString("a") + QChar(0x2028) + "b"), QString("a b"));
+  EXPECT_EQ(ArquivoSiope::caminhoIncompleto("/x/SIOPE_2018.csv"), QString("/x/SIOPE_2018.INCOMPLETO.csv"));
+  EXPECT_EQ(ArquivoSiope::caminhoIncompleto("/x/SIOPE"), QString("/x/SIOPE.INCOMPLETO.csv"));
 }
 
 }  // namespace

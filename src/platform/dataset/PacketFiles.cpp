@@ -1,14 +1,10 @@
 // Loading and saving a client data set as an XML data packet (files, devices, memory).
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataPacket.h"
+#include "platform/os/AtomicFile.h"
 
 void ClientDataSet::loadFromFile(const QString& path) {
   QFile file(path);
@@ -45,22 +41,8 @@ void ClientDataSet::saveToDevice(QIODevice& device, SaveOptions options) const {
 
 void ClientDataSet::saveToFile(const QString& path, SaveOptions options) const {
   const QByteArray bytes = saveToBytes(options);
-  if (options.testFlag(SaveOption::SkipDiskSync)) {
-    QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));
-    temp.setAutoRemove(true);
-    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush())
-      throw DataPacketError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(path, temp.errorString()), path);
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    // rename() replaces the old file in one step.
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-      throw DataPacketError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))), path);
-    temp.setAutoRemove(false);
-    return;
-  }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    throw DataPacketError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(path, file.errorString()), path);
-  if (file.write(bytes) != bytes.size() || !file.commit())
-    throw DataPacketError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(path, file.errorString()), path);
+  // Work documents skip forcing to disk: they live for one run, and a crash leaves the old whole file.
+  QString why;
+  if (!os::writeFileAtomically(path, bytes, &why, !options.testFlag(SaveOption::SkipDiskSync)))
+    throw DataPacketError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(path, why), path);
 }

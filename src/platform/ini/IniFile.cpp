@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
+#include "platform/os/AtomicFile.h"
 #include "platform/text/Windows1252.h"
 
 namespace {
@@ -113,8 +113,5 @@ bool writeIniValue(const QString& path, const QString& section, const QString& k
     lines.insert(insertAt, key + '=' + value);
   }
 
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  out.write(text::toWindows1252(lines.join("\r\n") + "\r\n"));
-  return out.commit();
+  return os::writeFileAtomically(path, text::toWindows1252(lines.join("\r\n") + "\r\n"));
 }

@@ -72,7 +72,7 @@ void InterruptSignals::readPending() {
 }
 
 void InterruptSignals::watch() {
-  instance();
+  openSockets();
   watched = true;
   install();
 }

@@ -27,11 +27,12 @@ class Interrupted : public std::exception {
 class InterruptSignals : public QObject {
   Q_OBJECT
  public:
-  // The one instance; created in the thread that first asks for it (the main thread).
+  // The one instance, for `requestedSignal`; created in the thread that first asks for it (the main
+  // thread, once the application object exists).
   static InterruptSignals& instance();
 
-  // Starts catching SIGINT and SIGTERM (again); call it once the application object exists. From then on
-  // every database attach takes the signals back from the engine.
+  // Starts catching SIGINT and SIGTERM (again); call it as early as possible, before or after the
+  // application object. From then on every database attach takes the signals back from the engine.
   static void watch();
   // Whether `watch()` was called.
   static bool watching();

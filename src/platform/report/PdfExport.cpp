@@ -5,10 +5,10 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "platform/core/Outcomes.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/report/Render.h"
 
 namespace report {
@@ -160,10 +160,9 @@ QByteArray pdfBytes(const Document& document, const PdfOptions& options) {
 
 void writePdf(const Document& document, const QString& path, const PdfOptions& options) {
   const QByteArray bytes = pdfBytes(document, options);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                       .arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
+  QString why;
+  if (!os::writeFileAtomically(path, bytes, &why))
+    throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QFileInfo(path).absoluteFilePath(), why));
 }
 
 }  // namespace report

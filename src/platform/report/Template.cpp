@@ -8,10 +8,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <cmath>
 
+#include "platform/os/AtomicFile.h"
 #include "platform/report/Report.h"
 
 namespace report {
@@ -469,11 +469,9 @@ void Report::loadTemplate(QIODevice& device) {
 }
 
 void Report::saveTemplateToFile(const QString& path) {
-  QSaveFile file(path);
-  const QByteArray bytes = templateBytes();
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                       .arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
+  QString why;
+  if (!os::writeFileAtomically(path, templateBytes(), &why))
+    throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QFileInfo(path).absoluteFilePath(), why));
   templateFileName = path;
 }
 

@@ -5,12 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "platform/core/Outcomes.h"
+#include "platform/os/AtomicFile.h"
 
 namespace report {
 
@@ -87,11 +87,12 @@ void writeXlsx(const Document& document, const QString& path, const XlsxOptions&
   if (column > 16000) throw AppError(QStringLiteral("O relatório tem colunas demais para uma planilha."));
 
   const QFileInfo target(path);
-  QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.xlsx").arg(target.completeBaseName())));
+  // libxlsxwriter writes the workbook by name: into the temporary, which becomes the target at the end.
+  os::AtomicFile temp(path);
   if (!temp.open())
     throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(target.absoluteFilePath(), temp.errorString()));
-  const QString tempPath = temp.fileName();
-  temp.close();
+  temp.device().close();
+  const QString tempPath = temp.temporaryPath();
 
   lxw_workbook* workbook = workbook_new(QFile::encodeName(tempPath).constData());
   if (!workbook) throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(target.absoluteFilePath()));
@@ -144,19 +145,11 @@ void writeXlsx(const Document& document, const QString& path, const XlsxOptions&
   for (int c = 0; c < column; ++c) worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
   const lxw_error closed = workbook_close(workbook);
   if (error == LXW_NO_ERROR) error = closed;
-  if (error != LXW_NO_ERROR) {
-    QFile::remove(tempPath);
+  if (error != LXW_NO_ERROR)
     throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
                        .arg(target.absoluteFilePath(), QString::fromUtf8(lxw_strerror(error))));
-  }
-  if (QFile::exists(path) && !QFile::remove(path)) {
-    QFile::remove(tempPath);
-    throw AppError(QStringLiteral("Não foi possível substituir o arquivo %1.").arg(target.absoluteFilePath()));
-  }
-  if (!QFile::rename(tempPath, path)) {
-    QFile::remove(tempPath);
-    throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(target.absoluteFilePath()));
-  }
+  if (!temp.commit())
+    throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(target.absoluteFilePath(), temp.errorString()));
 }
 
 }  // namespace report
