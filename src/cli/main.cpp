@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "cli/Comandos.h"
+#include "cli/RelatorioReceita.h"
 #include "cli/Saida.h"
 #include "data/Configuracao.h"
 
@@ -19,7 +20,10 @@ const char* kUso =
     "                      [--sem-receitas] [--sem-despesas] [--usuario NOME] [--relatorios DIR]\n"
     "  siope-gerador caminhos --pasta-ini DIR\n"
     "  siope-gerador contexto --pasta-ini DIR\n"
-    "  siope-gerador demo DIR [--escala N]\n";
+    "  siope-gerador demo DIR [--escala N]\n"
+    "  siope-gerador relatorio receita --pasta-ini DIR --de dd/mm/aaaa --ate dd/mm/aaaa [--agrupar NIVEL,...]\n"
+    "                      [--empresa N | --grupo N] [--layout NOME] [--titulo TEXTO] [--usuario NOME]\n"
+    "                      (--pdf ARQ | --xlsx ARQ)\n";
 
 int usoErrado(const QString& why) {
   std::fprintf(stderr, "%s\n%s", qUtf8Printable(why), kUso);
@@ -44,7 +48,7 @@ QString opcao(QStringList& args, const QString& name, bool* ok) {
 // plain core application.
 std::unique_ptr<QCoreApplication> aplicacao(int& argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--relatorios") == 0) {
+    if (std::strcmp(argv[i], "--relatorios") == 0 || (i == 1 && std::strcmp(argv[i], "relatorio") == 0)) {
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
       return std::make_unique<QGuiApplication>(argc, argv);
     }
@@ -98,5 +102,6 @@ int main(int argc, char** argv) {
     if (args.size() != 1) return usoErrado(QStringLiteral("demo precisa de uma pasta."));
     return executa([&] { return comandos::demo(args.first(), escala, out); });
   }
+  if (command == "relatorio" && args.value(0) == "receita") return comandos::relatorioReceita(args.mid(1), out);
   return usoErrado(QStringLiteral("Comando desconhecido: ") + command);
 }
