@@ -5,9 +5,11 @@
 #include <QTextStream>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <memory>
 
 #include "cli/Comandos.h"
+#include "cli/RelatorioDespesa.h"
 #include "cli/Saida.h"
 #include "data/Configuracao.h"
 
@@ -21,8 +23,11 @@ const char* kUso =
     "  siope-gerador contexto --pasta-ini DIR\n"
     "  siope-gerador demo DIR [--escala N]\n";
 
+// Every usage text, the commands' own ones included.
+std::string uso() { return std::string(kUso) + comandos::kUsoRelatorioDespesa; }
+
 int usoErrado(const QString& why) {
-  std::fprintf(stderr, "%s\n%s", qUtf8Printable(why), kUso);
+  std::fprintf(stderr, "%s\n%s", qUtf8Printable(why), uso().c_str());
   return UsoErrado;
 }
 
@@ -44,7 +49,7 @@ QString opcao(QStringList& args, const QString& name, bool* ok) {
 // plain core application.
 std::unique_ptr<QCoreApplication> aplicacao(int& argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--relatorios") == 0) {
+    if (std::strcmp(argv[i], "--relatorios") == 0 || (i == 1 && std::strcmp(argv[i], "relatorio") == 0)) {
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
       return std::make_unique<QGuiApplication>(argc, argv);
     }
@@ -98,5 +103,6 @@ int main(int argc, char** argv) {
     if (args.size() != 1) return usoErrado(QStringLiteral("demo precisa de uma pasta."));
     return executa([&] { return comandos::demo(args.first(), escala, out); });
   }
+  if (command == "relatorio" && args.value(0) == "despesa") return comandos::relatorioDespesa(args.mid(1), out);
   return usoErrado(QStringLiteral("Comando desconhecido: ") + command);
 }
