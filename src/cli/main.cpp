@@ -5,10 +5,12 @@
 #include <QTextStream>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <memory>
 
 #include "cli/Comandos.h"
 #include "cli/RelatorioReceita.h"
+#include "cli/RelatorioDespesa.h"
 #include "cli/Saida.h"
 #include "data/Configuracao.h"
 
@@ -25,8 +27,11 @@ const char* kUso =
     "                      [--empresa N | --grupo N] [--layout NOME] [--titulo TEXTO] [--usuario NOME]\n"
     "                      (--pdf ARQ | --xlsx ARQ)\n";
 
+// Every usage text, the commands' own ones included.
+std::string uso() { return std::string(kUso) + comandos::kUsoRelatorioDespesa; }
+
 int usoErrado(const QString& why) {
-  std::fprintf(stderr, "%s\n%s", qUtf8Printable(why), kUso);
+  std::fprintf(stderr, "%s\n%s", qUtf8Printable(why), uso().c_str());
   return UsoErrado;
 }
 
@@ -103,5 +108,6 @@ int main(int argc, char** argv) {
     return executa([&] { return comandos::demo(args.first(), escala, out); });
   }
   if (command == "relatorio" && args.value(0) == "receita") return comandos::relatorioReceita(args.mid(1), out);
+  if (command == "relatorio" && args.value(0) == "despesa") return comandos::relatorioDespesa(args.mid(1), out);
   return usoErrado(QStringLiteral("Comando desconhecido: ") + command);
 }

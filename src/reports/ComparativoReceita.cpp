@@ -6,12 +6,12 @@
 #include <QSqlQuery>
 
 #include "data/Entidade.h"
+#include "data/FontesRelatorio.h"
+#include "data/ImprimeRelatorio.h"
 #include "data/Tdm.h"
 #include "data/XmlDocumentos.h"
 #include "platform/db/Firebird.h"
 #include "platform/db/RowSet.h"
-#include "platform/report/DataSetPipeline.h"
-#include "platform/report/Print.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/Outcomes.h"
 #include "platform/ui/UserInterface.h"
@@ -190,10 +190,11 @@ void ComparativoReceita::cabecalho(const EscolhasReceita& e) {
   texto(QStringLiteral("TIT"), e.titulo.trimmed().isEmpty() ? kTitulo : e.titulo);
   texto(QStringLiteral("PERI"), QStringLiteral("DE ") + e.dataInicial + QStringLiteral(" ATÉ ") + e.dataFinal);
   if (report::Component* logo = r.find(QStringLiteral("Logo"))) {
-    const RowSet l = dm_.consultaExercicio(QStringLiteral("select * from logo"));
+    const RowSet l = dm_.qrLogo();
     logo->visible = l.value(0, QStringLiteral("MOSTRA")).toString().trimmed() == QLatin1String("S");
     logo->image = logo->visible ? QImage::fromData(l.value(0, QStringLiteral("LOGO")).toByteArray()) : QImage();
   }
+  fontes::registraFontesRelatorio(dm_, r, codigo, e.titulo.trimmed().isEmpty() ? kTitulo : e.titulo);
 }
 
 Recusa ComparativoReceita::Imprimir(const EscolhasReceita& e, const SaidaRelatorio& saida) {
@@ -243,7 +244,6 @@ Recusa ComparativoReceita::Imprimir(const EscolhasReceita& e, const SaidaRelator
     layouts.CarregarLayoutPadrao(kFormulario, r);
   else
     layouts.CarregarLayout(kFormulario, r, e.layout);
-  r.addPipeline(report::makeDataSetPipeline(dm_.CdsAssinatura(), QStringLiteral("DBPAssinatura")));
   // 6-7. Groups. A stored layout may lack what the built-in one has: say so and go on.
   try {
     configuraGrupos(e);
@@ -271,7 +271,7 @@ Recusa ComparativoReceita::Imprimir(const EscolhasReceita& e, const SaidaRelator
     r.print.deviceType = QStringLiteral("XLSX");
     r.print.outputFile = saida.xlsx;
   }
-  report::ImprimeRelatorio(r, saida.pdf);
+  funcoes::ImprimeRelatorio(r, saida.pdf);
   if (!saida.xlsx.isEmpty()) r.print.deviceType.clear();
   // The rows stay with the report until the next print: the layout manager previews them.
   return Recusa::Nenhuma;

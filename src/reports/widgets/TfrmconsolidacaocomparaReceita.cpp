@@ -232,7 +232,7 @@ void TfrmconsolidacaocomparaReceita::FormShow() {
   setWindowTitle(QStringLiteral("Contas (") + funcoes::VersaoPrograma() + QStringLiteral(")"));
   dm_.abreCliente();
   ckFonCodigo->clear();
-  const RowSet fontes = dm_.consultaExercicio(QStringLiteral("SELECT * FROM FONCODIGO"));
+  const RowSet fontes = dm_.cdsfoncodigo();
   for (int i = 0; i < fontes.rows.size(); ++i)
     adicionaMarcavel(ckFonCodigo, fontes.value(i, QStringLiteral("FONCODIGO")).toString() + QStringLiteral("-") +
                                       fontes.value(i, QStringLiteral("FONCODIGODESC")).toString().left(50));
