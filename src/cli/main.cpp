@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "cli/Comandos.h"
+#include "cli/LogImpressao.h"
 #include "cli/RelatorioReceita.h"
 #include "cli/RelatorioDespesa.h"
 #include "cli/Saida.h"
@@ -25,7 +26,9 @@ const char* kUso =
     "  siope-gerador demo DIR [--escala N]\n"
     "  siope-gerador relatorio receita --pasta-ini DIR --de dd/mm/aaaa --ate dd/mm/aaaa [--agrupar NIVEL,...]\n"
     "                      [--empresa N | --grupo N] [--layout NOME] [--titulo TEXTO] [--usuario NOME]\n"
-    "                      (--pdf ARQ | --xlsx ARQ)\n";
+    "                      (--pdf ARQ | --xlsx ARQ)\n"
+    "  siope-gerador log-impressao --pasta-ini DIR [--origem JANELA] [--usuario TEXTO] [--descricao TEXTO]\n"
+    "                      [--de dd/mm/aaaa [--ate dd/mm/aaaa]]\n";
 
 // Every usage text, the commands' own ones included.
 std::string uso() { return std::string(kUso) + comandos::kUsoRelatorioDespesa; }
@@ -107,6 +110,7 @@ int main(int argc, char** argv) {
     if (args.size() != 1) return usoErrado(QStringLiteral("demo precisa de uma pasta."));
     return executa([&] { return comandos::demo(args.first(), escala, out); });
   }
+  if (command == "log-impressao") return comandos::logImpressao(args, out);
   if (command == "relatorio" && args.value(0) == "receita") return comandos::relatorioReceita(args.mid(1), out);
   if (command == "relatorio" && args.value(0) == "despesa") return comandos::relatorioDespesa(args.mid(1), out);
   return usoErrado(QStringLiteral("Comando desconhecido: ") + command);

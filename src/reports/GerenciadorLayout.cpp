@@ -174,6 +174,8 @@ bool GerenciadorLayout::CarregarDeArquivo(const QString& caminho) {
   QFile arquivo(caminho);
   if (!arquivo.open(QIODevice::ReadOnly))
     throw AppError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(caminho, arquivo.errorString()));
+  if (arquivo.size() > report::kTemplateMaxBytes)
+    throw report::TemplateError(QStringLiteral("Modelo de relatório inválido: o arquivo \"%1\" é grande demais.").arg(caminho));
   const QByteArray bytes = arquivo.readAll();
   relatorio_.loadTemplate(bytes);  // a file that is no valid template stops here: nothing is stored
   return armazem_.inclui(nome->trimmed(), bytes);

@@ -6,6 +6,9 @@
 #include "TestInstallation.h"
 #include "platform/db/Firebird.h"
 #include "platform/ui/Outcomes.h"
+#include "cli/LogImpressao.h"
+#include "cli/Saida.h"
+#include "platform/ui/UserInterface.h"
 #include "reports/LogImpressao.h"
 
 using namespace relatorios;
@@ -53,6 +56,15 @@ TEST(LogImpressao, FiltersByOriginUserDescriptionAndDates) {
 
   EXPECT_THROW(consultaLogImpressao(receita, {"", "", "31/02/2018", vazia}), AppError);
   EXPECT_THROW(consultaLogImpressao(receita, {"", "", "01/01/2018", "99/99/9999"}), AppError);
+
+  // The command line lists the same entries; a bad date is a usage error.
+  ui::ScriptedUserInterface tela;
+  ui::ScopedPort porta(&tela);
+  QString saida;
+  QTextStream out(&saida);
+  ASSERT_EQ(comandos::logImpressao({"--origem", receita, "--usuario", "JOSE"}, out), Concluido);
+  EXPECT_EQ(saida, QString("30/04/2018 | JOSE | Receita de O'Neil |  | \n"));
+  EXPECT_EQ(comandos::logImpressao({"--de", "31/02/2018"}, out), UsoErrado);
 }
 
 }  // namespace
