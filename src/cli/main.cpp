@@ -5,9 +5,10 @@
 #include <QTextStream>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <memory>
+#include <string>
 
+#include "cli/ComandoRelacionar.h"
 #include "cli/Comandos.h"
 #include "cli/LogImpressao.h"
 #include "cli/RelatorioReceita.h"
@@ -31,7 +32,7 @@ const char* kUso =
     "                      [--de dd/mm/aaaa [--ate dd/mm/aaaa]]\n";
 
 // Every usage text, the commands' own ones included.
-std::string uso() { return std::string(kUso) + comandos::kUsoRelatorioDespesa; }
+std::string uso() { return std::string(kUso) + comandos::kUsoRelatorioDespesa + comandos::kUsoRelacionar; }
 
 int usoErrado(const QString& why) {
   std::fprintf(stderr, "%s\n%s", qUtf8Printable(why), uso().c_str());
@@ -56,7 +57,8 @@ QString opcao(QStringList& args, const QString& name, bool* ok) {
 // plain core application.
 std::unique_ptr<QCoreApplication> aplicacao(int& argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--relatorios") == 0 || (i == 1 && std::strcmp(argv[i], "relatorio") == 0)) {
+    if (std::strcmp(argv[i], "--relatorios") == 0 || (i == 1 && std::strcmp(argv[i], "relatorio") == 0) ||
+        comandos::relacionarPrecisaDeGui(argc, argv)) {
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
       return std::make_unique<QGuiApplication>(argc, argv);
     }
@@ -99,6 +101,7 @@ int main(int argc, char** argv) {
     if (opcoes.saida.isEmpty()) return usoErrado(QStringLiteral("--saida precisa do caminho do arquivo."));
     return executa([&] { return comandos::gerar(opcoes, out); });
   }
+  if (command == "relacionar") return comandos::relacionar(args, out);
   if (command == "demo") {
     const QString escalaText = opcao(args, "--escala", &ok);
     if (!ok) return usoErrado(QStringLiteral("--escala precisa de um número."));

@@ -38,7 +38,7 @@ void trataErroGravacao(const QString& mensagem) {
 }
 
 bool gravaAlteracoes(QSqlDatabase db, ClientDataSet& dados, const QString& tabela, const QStringList& chaves,
-                     const QStringList& colunas, const QStringList& comparadas) {
+                     const QStringList& colunas, QList<ApplyFailure>* recusadas, const QStringList& comparadas) {
   if (dados.state() == ClientDataSet::State::Edit || dados.state() == ClientDataSet::State::Insert) dados.post();
   if (!db.transaction()) throw DatabaseError::from(db.lastError(), QStringLiteral("início da transação"));
   QList<ApplyFailure> falhas;
@@ -51,6 +51,7 @@ bool gravaAlteracoes(QSqlDatabase db, ClientDataSet& dados, const QString& tabel
   if (!falhas.isEmpty()) {
     db.rollback();
     for (const ApplyFailure& falha : falhas) trataErroGravacao(falha.message);
+    if (recusadas) *recusadas = falhas;
     return false;
   }
   if (!db.commit()) {

@@ -167,9 +167,7 @@ bool RelacionaSiope::salva() {
     cdsDespesa.first();
   }
   if (!gravou) {
-    ui::showMessage(QStringLiteral("Erro ao Gravar! Nenhuma alteração foi salva; as alterações continuam "
-                                   "pendentes na tela."),
-                    QStringLiteral("Erro"), ui::Icon::Error);
+    ui::showMessage(relacionamento::kFalhaGravacao, QStringLiteral("Erro"), ui::Icon::Error);
     return false;
   }
   if (!PENDENTES)

@@ -101,7 +101,7 @@ bool ArmazemLayouts::grava() {
   bool gravou = false;
   try {
     gravou = relacionamento::gravaAlteracoes(db_, dados_, kTabela, {QStringLiteral("PASTA"), QStringLiteral("CODIGO")},
-                                             kGravadas, kComparadas);
+                                             kGravadas, nullptr, kComparadas);
   } catch (...) {
     dados_.cancelUpdates();
     throw;
