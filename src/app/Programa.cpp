@@ -13,6 +13,7 @@
 #include "generator/relatorios/widgets/TFrmErros.h"
 #include "platform/core/Outcomes.h"
 #include "platform/report/widgets/WidgetDevices.h"
+#include "reports/widgets/RegistroJanelasRelatorios.h"
 #include "relationship/widgets/RegistroJanelas.h"
 
 Programa::Programa() = default;
@@ -29,6 +30,7 @@ void Programa::registraJanelas() {
   report::installWidgetDevices();
   TfrmGerarBimestral::setFabricaRelatorios([] { return std::make_unique<RelatoriosNaTela>(); });
   registraJanelaErros();
+  registraJanelasRelatorios();
   registraJanelasRelacionamento();
 }
 

@@ -10,6 +10,9 @@
 
 #include "cli/ComandoRelacionar.h"
 #include "cli/Comandos.h"
+#include "cli/LogImpressao.h"
+#include "cli/RelatorioReceita.h"
+#include "cli/RelatorioDespesa.h"
 #include "cli/Saida.h"
 #include "data/Configuracao.h"
 #include "platform/os/InterruptSignals.h"
@@ -22,13 +25,18 @@ const char* kUso =
     "                      [--sem-receitas] [--sem-despesas] [--usuario NOME] [--relatorios DIR]\n"
     "  siope-gerador caminhos --pasta-ini DIR\n"
     "  siope-gerador contexto --pasta-ini DIR\n"
-    "  siope-gerador demo DIR [--escala N]\n";
+    "  siope-gerador demo DIR [--escala N]\n"
+    "  siope-gerador relatorio receita --pasta-ini DIR --de dd/mm/aaaa --ate dd/mm/aaaa [--agrupar NIVEL,...]\n"
+    "                      [--empresa N | --grupo N] [--layout NOME] [--titulo TEXTO] [--usuario NOME]\n"
+    "                      (--pdf ARQ | --xlsx ARQ)\n"
+    "  siope-gerador log-impressao --pasta-ini DIR [--origem JANELA] [--usuario TEXTO] [--descricao TEXTO]\n"
+    "                      [--de dd/mm/aaaa [--ate dd/mm/aaaa]]\n";
 
-// The usage of the commands that keep their own.
-std::string usoCompleto() { return std::string(kUso) + comandos::kUsoRelacionar; }
+// Every usage text, the commands' own ones included.
+std::string uso() { return std::string(kUso) + comandos::kUsoRelatorioDespesa + comandos::kUsoRelacionar; }
 
 int usoErrado(const QString& why) {
-  std::fprintf(stderr, "%s\n%s", qUtf8Printable(why), usoCompleto().c_str());
+  std::fprintf(stderr, "%s\n%s", qUtf8Printable(why), uso().c_str());
   return UsoErrado;
 }
 
@@ -50,7 +58,8 @@ QString opcao(QStringList& args, const QString& name, bool* ok) {
 // plain core application.
 std::unique_ptr<QCoreApplication> aplicacao(int& argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--relatorios") == 0 || comandos::relacionarPrecisaDeGui(argc, argv)) {
+    if (std::strcmp(argv[i], "--relatorios") == 0 || (i == 1 && std::strcmp(argv[i], "relatorio") == 0) ||
+        comandos::relacionarPrecisaDeGui(argc, argv)) {
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
       return std::make_unique<QGuiApplication>(argc, argv);
     }
@@ -106,5 +115,8 @@ int main(int argc, char** argv) {
     if (args.size() != 1) return usoErrado(QStringLiteral("demo precisa de uma pasta."));
     return executa([&] { return comandos::demo(args.first(), escala, out); });
   }
+  if (command == "log-impressao") return comandos::logImpressao(args, out);
+  if (command == "relatorio" && args.value(0) == "receita") return comandos::relatorioReceita(args.mid(1), out);
+  if (command == "relatorio" && args.value(0) == "despesa") return comandos::relatorioDespesa(args.mid(1), out);
   return usoErrado(QStringLiteral("Comando desconhecido: ") + command);
 }

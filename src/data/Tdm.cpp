@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "data/Conexoes.h"
+#include "data/Funcoes.h"
 #include "platform/db/Firebird.h"
 #include "staterules/TPCASP.h"
 #include "staterules/TPCASPDataQUAX.h"
@@ -96,6 +97,20 @@ RowSet Tdm::consultaPCASP(const QString& sql, const QVariantList& values) {
 }
 
 void Tdm::abreCliente() { cliente_ = consultaExercicio(QStringLiteral("SELECT * FROM CADCLI")); }
+
+RowSet Tdm::cdscliente() const {
+  return consultaExercicio(QStringLiteral("select CADCLI.*, \r\n  TABEMPRESA.NOME ENTIDADENOME,\r\n"
+                                          "  TABEMPRESA.ENDERECO,\r\n  TABEMPRESA.BAIRRO \r\nfrom CADCLI \r\n"
+                                          "LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA=CADCLI.EMPRESA"));
+}
+
+RowSet Tdm::cdsfoncodigo() const { return consultaExercicio(QStringLiteral("SELECT * FROM FONCODIGO")); }
+
+RowSet Tdm::qrLogo() const { return consultaExercicio(QStringLiteral("select * from logo")); }
+
+void Tdm::CaptionForm(QObject* window) {
+  if (window) window->setProperty("windowTitle", funcoes::VersaoPrograma());
+}
 
 QString Tdm::GET_USUARIO() { return g_usuario; }
 void Tdm::setUsuario(const QString& user) { g_usuario = user; }

@@ -60,6 +60,16 @@ class Tdm {
 
   QString connectionName() const { return conexao_; }
 
+  // Shared data sets of the reports, read now: "cdscliente" (the CADCLI row with the default entity's
+  // name as ENTIDADENOME, its ENDERECO and BAIRRO), "cdsfoncodigo" (every resource source) and "qrLogo"
+  // (the LOGO table: LOGO image, MOSTRA "S" when it is printed).
+  RowSet cdscliente() const;
+  RowSet cdsfoncodigo() const;
+  RowSet qrLogo() const;
+
+  // Gives a window the program's version text as its caption (the window's "windowTitle" property).
+  static void CaptionForm(QObject* window);
+
   // The report signature block (document "ASSINATURA_RELATORIO.XML"), with its field list.
   ClientDataSet& CdsAssinatura() { return *assinatura_; }
   static FieldDefs camposAssinatura();

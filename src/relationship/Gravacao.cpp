@@ -3,6 +3,7 @@
 #include <QSqlError>
 
 #include "errors/TrataErros.h"
+#include "platform/dataset/ApplyUpdates.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/DbError.h"
 
@@ -28,12 +29,12 @@ void trataErroGravacao(const QString& mensagem) {
 }
 
 bool gravaAlteracoes(QSqlDatabase db, ClientDataSet& dados, const QString& tabela, const QStringList& chaves,
-                     const QStringList& colunas, QList<ApplyFailure>* recusadas) {
+                     const QStringList& colunas, QList<ApplyFailure>* recusadas, const QStringList& comparadas) {
   if (dados.state() == ClientDataSet::State::Edit || dados.state() == ClientDataSet::State::Insert) dados.post();
   if (!db.transaction()) throw DatabaseError::from(db.lastError(), QStringLiteral("início da transação"));
   QList<ApplyFailure> falhas;
   try {
-    if (dados.changeCount() > 0) falhas = dados.applyUpdates(db, tabela, chaves, colunas);
+    if (dados.changeCount() > 0) falhas = applyChangeLog(dados, db, tabela, chaves, colunas, comparadas);
   } catch (...) {
     db.rollback();
     throw;

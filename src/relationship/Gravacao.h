@@ -22,8 +22,11 @@ void trataErroGravacao(const QString& mensagem);
 // the result is true. Otherwise each refused row is explained, the transaction is rolled back, every
 // change stays pending and the result is false. A failure to start or to commit the transaction
 // throws DatabaseError with the changes still pending. `falhas`, when given, receives the refused rows.
+// `comparadas`: columns whose values as read must still be in the row for it to be changed or deleted (a
+// row changed by another user meanwhile is refused, never overwritten).
 bool gravaAlteracoes(QSqlDatabase db, ClientDataSet& dados, const QString& tabela, const QStringList& chaves,
-                     const QStringList& colunas, QList<ApplyFailure>* falhas = nullptr);
+                     const QStringList& colunas, QList<ApplyFailure>* falhas = nullptr,
+                     const QStringList& comparadas = {});
 
 // What a window says after a save in which some row was refused (each one was explained already).
 inline const QString kFalhaGravacao = QStringLiteral(

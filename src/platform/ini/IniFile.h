@@ -11,6 +11,7 @@ class IniFile {
 
   QString value(const QString& section, const QString& key, const QString& defaultValue = {}) const;
   bool exists() const { return exists_; }
+  bool hasSection(const QString& section) const { return sections_.contains(section.toLower()); }
   QString path() const { return path_; }
 
   // The real path of `fileName` inside `folder`, found without regard to case; `folder + fileName` when

@@ -1,0 +1,23 @@
+#include "data/ImprimeRelatorio.h"
+
+#include "data/Configuracao.h"
+#include "platform/report/Print.h"
+
+namespace funcoes {
+
+std::optional<int> zoomDaConfiguracao() {
+  const IniFile ini = config::lerQuaxIni();
+  if (!ini.hasSection(QStringLiteral("PARAMINDIVIDUAL"))) return std::nullopt;
+  bool ok = false;
+  const int zoom = ini.value(QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("ZOOM"), QStringLiteral("120"))
+                       .trimmed()
+                       .toInt(&ok);
+  if (!ok || zoom <= 0) return std::nullopt;
+  return zoom;
+}
+
+void ImprimeRelatorio(report::Report& relatorio, const QString& arquivo) {
+  report::ImprimeRelatorio(relatorio, arquivo, zoomDaConfiguracao());
+}
+
+}  // namespace funcoes

@@ -1,0 +1,263 @@
+#include "reports/RelatorioDespesa.h"
+
+#include "data/FontesRelatorio.h"
+#include "data/ImprimeRelatorio.h"
+#include "data/Tdm.h"
+#include "data/XmlDocumentos.h"
+#include "platform/db/Firebird.h"
+#include "platform/core/Outcomes.h"
+#include "platform/ui/UserInterface.h"
+#include "reports/AgrupamentosDespesa.h"
+#include "reports/ConsultaDespesa.h"
+#include "reports/LayoutDespesa.h"
+
+namespace {
+
+const QString kAtencao = QStringLiteral("Atenção");
+const QString kLerReserva = QStringLiteral("SELECT RD_DESPESANIVEL AS RD FROM CADCLI ");
+const QColor kDestaque(171, 192, 214);
+
+// Puts the reserve flag back as it was read, however the queries end.
+class ReservaRestaurada {
+ public:
+  ReservaRestaurada(Tdm& dm, QVariant lido) : dm_(dm), lido_(std::move(lido)) {}
+  ~ReservaRestaurada() {
+    try {
+      restaura();
+    } catch (...) {
+      // the error that ended the queries is the one the user sees
+    }
+  }
+  void restaura() {
+    if (feito_) return;
+    feito_ = true;
+    const QVariant valor = lido_.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(lido_.toString().left(1));
+    fb::exec(dm_.Conexao(), QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = ?"), {valor});
+  }
+  ReservaRestaurada(const ReservaRestaurada&) = delete;
+  ReservaRestaurada& operator=(const ReservaRestaurada&) = delete;
+
+ private:
+  Tdm& dm_;
+  QVariant lido_;
+  bool feito_ = false;
+};
+
+}  // namespace
+
+const QString TRelatorioDespesa::kTitulo = QStringLiteral("COMPARATIVO DA DESPESA AUT./REALIZ.");
+
+TRelatorioDespesa::TRelatorioDespesa(Tdm& dm) : dm_(dm), relatorio_(layoutdespesa::Relatorio()) {}
+
+TRelatorioDespesa::~TRelatorioDespesa() = default;
+
+bool TRelatorioDespesa::FormShow() {
+  const QString rd = dm_.consultaExercicio(kLerReserva).value(0, QStringLiteral("RD")).toString();
+  rd_ = rd.isEmpty() ? QStringLiteral("T") : rd.left(1);
+  return rd_ == QStringLiteral("T");
+}
+
+void TRelatorioDespesa::FormClose() {
+  fb::exec(dm_.Conexao(), QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = ?"), {rd_});
+}
+
+void TRelatorioDespesa::mensagem(const QString& texto) {
+  if (LMENSAGEM) LMENSAGEM(texto);
+}
+
+void TRelatorioDespesa::configuraGrupos(const filtrodespesa::Opcoes& o) {
+  report::Report& r = *relatorio_;
+  try {
+    for (int i = 0; i < agrupamentos::kListas; ++i) {
+      const QString nome = o.agrupamentos.value(i);
+      const QString campo = agrupamentos::RetornaNomeLogicoCampo(nome);
+      report::Group& g = r.group(layoutdespesa::grupo(i));
+      const QString n = QString::number(i);
+      if (campo.isEmpty()) {
+        g.header().visible = false;
+        g.breakField.clear();  // an unused level must not break the levels inside it
+        continue;
+      }
+      g.header().visible = true;
+      g.breakField = campo;
+      r.dataField(QStringLiteral("COD") + n).field = campo;
+      r.dataField(QStringLiteral("NOME") + n).field = campo + QStringLiteral("NOME");
+      r.label(QStringLiteral("DESC") + n).text = nome;
+      r.component(QStringLiteral("Ret%1").arg(i + 1, 2, 10, QLatin1Char('0'))).background =
+          o.chDestaque ? kDestaque : QColor(Qt::white);
+    }
+    report::Group& ficha = r.group(layoutdespesa::grupo(12));
+    ficha.header().visible = o.chFicha;
+    ficha.breakField = o.chFicha ? QStringLiteral("FICHA") : QString();
+  } catch (const AppError& e) {
+    ui::showMessage(QStringLiteral("Caso tenha alterado o layout restaure o layout padrão para que os novos recursos "
+                                   "de agrupamento, passem a funcionar! O seguinte erro ocorreu:") +
+                        e.message(),
+                    kAtencao, ui::Icon::Warning);
+  }
+}
+
+void TRelatorioDespesa::configuraProcessado(bool separar) {
+  report::Report& r = *relatorio_;
+  const auto rotulo = [&](const QString& nome, bool visivel, const QString& texto = {}) {
+    if (report::Component* c = r.find(nome)) {
+      c->visible = visivel;
+      if (!texto.isEmpty()) c->text = texto;
+    }
+  };
+  rotulo(QStringLiteral("PPROCESSADO"), separar, separar ? QStringLiteral("PROC.") : QString());
+  rotulo(QStringLiteral("PSALDO"), !separar, QStringLiteral("SALDO"));
+  rotulo(QStringLiteral("PNPPROCESSADO"), separar, separar ? QStringLiteral("NÃO PROC.") : QString());
+  r.forEachComponent([&](report::Component& c) {
+    if (c.kind() != report::ComponentKind::Total) return;
+    const QString campo = c.field.trimmed().toUpper();
+    if (separar && campo == QStringLiteral("APAGAR")) c.field = QStringLiteral("PROCESSADO");
+    else if (separar && campo == QStringLiteral("SALDO")) c.field = QStringLiteral("NPROCESSADO");
+    else if (!separar && campo == QStringLiteral("PROCESSADO")) c.field = QStringLiteral("APAGAR");
+    else if (!separar && campo == QStringLiteral("NPROCESSADO")) c.field = QStringLiteral("SALDO");
+  });
+}
+
+void TRelatorioDespesa::consulta(const filtrodespesa::Opcoes& o, const QString& filtro) {
+  const QDate inicio = filtrodespesa::data(o.DATAINICIAL), fim = filtrodespesa::data(o.DATAFINAL);
+  mensagem(QStringLiteral("Calculando relatório. Aguarde..."));
+  ui::port().processEvents();
+
+  // The reserve flag as stored now, set for the queries and put back however they end.
+  const QVariant lido = dm_.consultaExercicio(kLerReserva).value(0, QStringLiteral("RD"));
+  ReservaRestaurada reserva(dm_, lido);
+  fb::exec(dm_.Conexao(), o.ckReserva ? QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = 'T' ")
+                                      : QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = 'F' "));
+  ui::port().beginWait(QString());
+  struct FimDaEspera {
+    ~FimDaEspera() { ui::port().endWait(); }
+  } fimDaEspera;
+  if (etapa) etapa(QStringLiteral("Consultando a despesa do período"));
+  query2_ = consultadespesa::abre(dm_, inicio, fim, filtro);
+  reserva.restaura();
+}
+
+bool TRelatorioDespesa::prepara(const filtrodespesa::Opcoes& o) {
+  report::Report& r = *relatorio_;
+  fecha();
+  if (CarregarLayoutPadrao) CarregarLayoutPadrao(r);
+
+  // Groupings.
+  QStringList campos;
+  for (int i = 0; i < agrupamentos::kListas; ++i) campos << agrupamentos::RetornaNomeLogicoCampo(o.agrupamentos.value(i));
+  if (campos.first().isEmpty()) {
+    ui::showMessage(QStringLiteral("Pelo menos um agrupamento deve ser informado!"), kAtencao, ui::Icon::Warning);
+    return false;
+  }
+  QStringList ordem;
+  for (const QString& c : campos)
+    if (!c.isEmpty()) ordem << c;
+  if (o.chFicha) ordem << QStringLiteral("FICHA");
+  configuraGrupos(o);
+
+  // Entity scope.
+  QString condicaoEntidade;
+  QString entidade = QStringLiteral("0");
+  if (o.REntidade == filtrodespesa::Escopo::Entidade) {
+    if (o.editempresa.trimmed().isEmpty()) {
+      ui::showMessage(QStringLiteral("Empresa deve ser informada!"), kAtencao, ui::Icon::Warning);
+      return false;
+    }
+    condicaoEntidade = filtrodespesa::condicaoEmpresa(o.editempresa);
+    entidade = QString::number(o.editempresa.trimmed().toLongLong());
+  } else if (o.REntidade == filtrodespesa::Escopo::Grupo && !o.edgrupo.trimmed().isEmpty()) {
+    condicaoEntidade = funcoes::MontaFiltroGrupo(dm_, QStringLiteral("DESDIS."), o.edgrupo);
+    if (condicaoEntidade.isEmpty())
+      ui::showMessage(QStringLiteral("Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\") !"), kAtencao,
+                      ui::Icon::Information);
+  }
+  try {
+    xmldb::VerificaAssinatura(dm_, entidade);
+  } catch (const AppError&) {
+    // the signature block is optional: a report without it still prints
+  }
+  if (report::Component* c = r.find(QStringLiteral("LBLCONC")))
+    c->visible = o.REntidade == filtrodespesa::Escopo::Consolidado;
+
+  // Dates.
+  if (filtrodespesa::dataVazia(o.DATAINICIAL)) {
+    ui::showMessage(QStringLiteral("Especifique a data inicial!"), kAtencao, ui::Icon::Warning);
+    if (foco) foco(QStringLiteral("DATAINICIAL"));
+    return false;
+  }
+  if (filtrodespesa::dataVazia(o.DATAFINAL)) {
+    ui::showMessage(QStringLiteral("Especifique a data final!"), kAtencao, ui::Icon::Warning);
+    if (foco) foco(QStringLiteral("DATAFINAL"));
+    return false;
+  }
+  filtrodespesa::data(o.DATAINICIAL);
+  filtrodespesa::data(o.DATAFINAL);
+
+  configuraProcessado(o.chprocessado);
+
+  // Filter; the entity group's name in the page header when the group filters.
+  filtro_ = filtrodespesa::MontaFiltro(o, condicaoEntidade);
+  if (report::Component* c = r.find(QStringLiteral("ppLabel2"))) {
+    const bool grupo = o.REntidade == filtrodespesa::Escopo::Grupo && !condicaoEntidade.isEmpty();
+    c->visible = grupo;
+    c->text = grupo ? o.LBLGRUPO : QString();
+  }
+
+  consulta(o, filtro_);
+
+  // The report's data, sort order, header texts and named sources.
+  r.setDataPipeline(query2_);
+  r.sortFields = ordem;
+  const QString titulo = o.Edit1.isEmpty() ? layoutdespesa::kTituloPadrao : o.Edit1;
+  if (report::Component* c = r.find(QStringLiteral("TIT"))) c->text = titulo;
+  if (report::Component* c = r.find(QStringLiteral("PERI")))
+    c->text = QStringLiteral("DE ") + o.DATAINICIAL + QStringLiteral(" ATÉ ") + o.DATAFINAL;
+  fontes::registraFontesRelatorio(dm_, r, entidade, titulo);
+  const report::Pipeline* cabecalho = r.pipeline(QStringLiteral("Cabecalho"));
+  for (const char* campo : {"NOME_ENTIDADE", "ENDERECO_ENTIDADE", "CNPJ_ENTIDADE"})
+    if (report::Component* c = r.find(QString::fromLatin1(campo)))
+      c->text = cabecalho->value(0, QString::fromLatin1(campo)).toString();
+  if (report::Component* logo = r.find(QStringLiteral("LOGO"))) {
+    const report::Pipeline* logotipo = r.pipeline(QStringLiteral("Logotipo"));
+    logo->visible = logotipo->rowCount() > 0 &&
+                    logotipo->value(0, QStringLiteral("MOSTRA")).toString().trimmed() == QStringLiteral("S");
+  }
+  return true;
+}
+
+void TRelatorioDespesa::imprime(const Saida& saida) {
+  report::Report& r = *relatorio_;
+  switch (saida.tipo) {
+    case Saida::Tipo::Pdf:
+      funcoes::ImprimeRelatorio(r, saida.arquivo);
+      break;
+    case Saida::Tipo::Xlsx:
+      r.print.deviceType = QStringLiteral("XLSX");
+      r.print.outputFile = saida.arquivo;
+      r.print.showPrintDialog = false;
+      funcoes::ImprimeRelatorio(r, QString());
+      break;
+    case Saida::Tipo::Tela:
+      r.print.deviceType = QStringLiteral("Screen");
+      funcoes::ImprimeRelatorio(r, QString());
+      break;
+  }
+}
+
+void TRelatorioDespesa::fecha() {
+  query2_.reset();
+  relatorio_->setDataPipeline(report::makeRowSet(QStringLiteral("query2"), {}));
+}
+
+bool TRelatorioDespesa::BtnImprimirClick(const filtrodespesa::Opcoes& opcoes, const Saida& saida) {
+  struct Fim {
+    TRelatorioDespesa& t;
+    ~Fim() {
+      t.fecha();
+      t.mensagem(QString());
+    }
+  } fim{*this};
+  if (!prepara(opcoes)) return false;
+  imprime(saida);
+  return true;
+}
