@@ -12,6 +12,7 @@
 #include "generator/relatorios/widgets/TFrmErros.h"
 #include "platform/report/widgets/WidgetDevices.h"
 #include "platform/ui/Outcomes.h"
+#include "reports/widgets/TfrmconsolidacaoDespesaCat1.h"
 #ifdef QUAX_COM_JANELAS_RELACIONAMENTO
 #include "relationship/widgets/RegistroJanelas.h"
 #endif
@@ -33,6 +34,7 @@ void Programa::registraJanelas() {
   report::installWidgetDevices();
   TfrmGerarBimestral::setFabricaRelatorios([] { return std::make_unique<RelatoriosNaTela>(); });
   registraJanelaErros();
+  registraJanelasRelatorios();
 #ifdef QUAX_COM_JANELAS_RELACIONAMENTO
   registraJanelasRelacionamento();
 #endif

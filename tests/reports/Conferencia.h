@@ -47,7 +47,8 @@ struct Esperado {
 
 inline Esperado esperado(const Opcoes& o, const std::function<bool(const comparativo::Ficha&)>& entra = {}) {
   QStringList campos;
-  for (const QString& a : o.agrupamentos) campos << agrupamentos::RetornaNomeLogicoCampo(a);
+  for (const QString& a : o.agrupamentos)
+    if (!a.isEmpty()) campos << agrupamentos::RetornaNomeLogicoCampo(a);
   if (o.chFicha) campos << "FICHA";
   Esperado e;
   for (const comparativo::Ficha& f : comparativo::fichas()) {
@@ -69,7 +70,9 @@ inline constexpr double kMargem = 6.35;
 // nine amounts are the numbers of the line, left to right. Every header must carry the totals worked out
 // independently, and every expected group must have printed exactly once.
 inline void confere(const report::RecordingBackend& rec, const Opcoes& o, const Esperado& e) {
-  QStringList niveis = o.agrupamentos;
+  QStringList niveis;
+  for (const QString& a : o.agrupamentos)
+    if (!a.isEmpty()) niveis << a;
   if (o.chFicha) niveis << "FICHA";
   QStringList caminho;
   std::set<QString> vistos;
