@@ -279,6 +279,8 @@ void TfrmconsolidacaoDespesaCat1::constroi() {
     c->installEventFilter(this);
     auto* n = new QLabel(QStringLiteral("%1- ").arg(i + 1), agrupar);
     n->setBuddy(c);
+    n->setVisible(i == 0);
+    numeros_[size_t(i)] = n;
     la->addWidget(n, i, 0);
     la->addWidget(c, i, 1);
     CboAgrupa[size_t(i)] = c;
@@ -578,11 +580,11 @@ void TfrmconsolidacaoDespesaCat1::CboAgrupaDropDown(int lista) {
 void TfrmconsolidacaoDespesaCat1::CboAgrupaChange(int lista) {
   if (lista >= agrupamentos::kListas - 1) return;  // list 12 has no change handler
   if (!CboAgrupa[size_t(lista)]->currentText().trimmed().isEmpty()) {
-    CboAgrupa[size_t(lista + 1)]->setVisible(true);
+    mostraLista(lista + 1, true);
     return;
   }
   LimpaCombo(lista);
-  for (int i = lista + 1; i < agrupamentos::kListas; ++i) CboAgrupa[size_t(i)]->setVisible(false);
+  for (int i = lista + 1; i < agrupamentos::kListas; ++i) mostraLista(i, false);
 }
 
 void TfrmconsolidacaoDespesaCat1::LimpaCombo(int desde) {
@@ -596,7 +598,12 @@ void TfrmconsolidacaoDespesaCat1::LimpaCombo(int desde) {
 
 void TfrmconsolidacaoDespesaCat1::btngrupoClick() {
   LimpaCombo(0);
-  for (int i = 1; i < agrupamentos::kListas; ++i) CboAgrupa[size_t(i)]->setVisible(false);
+  for (int i = 1; i < agrupamentos::kListas; ++i) mostraLista(i, false);
+}
+
+void TfrmconsolidacaoDespesaCat1::mostraLista(int lista, bool visivel) {
+  CboAgrupa[size_t(lista)]->setVisible(visivel);
+  numeros_[size_t(lista)]->setVisible(visivel);
 }
 
 void TfrmconsolidacaoDespesaCat1::BtnImprimirClick() {

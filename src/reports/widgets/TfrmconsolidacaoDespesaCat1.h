@@ -74,6 +74,8 @@ class TfrmconsolidacaoDespesaCat1 : public QDialog {
  private:
   void constroi();
   void LimpaCombo(int desde);
+  void mostraLista(int lista, bool visivel);
+  std::array<QLabel*, 12> numeros_{};
   bool pesquisa(const QString& janela, const QVariantMap& parametros, QVariantMap* valores);
 
   Tdm& dm_;
