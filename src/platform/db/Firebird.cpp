@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include "platform/db/DbError.h"
+#include "platform/os/InterruptSignals.h"
 
 namespace fb {
 
@@ -33,7 +34,12 @@ QSqlDatabase open(const ConnectionSettings& settings, const QString& connectionN
   db.setUserName(settings.credentials.user);
   db.setPassword(settings.credentials.password);
   if (!settings.role.isEmpty()) db.setConnectOptions(QStringLiteral("ISC_DPB_SQL_ROLE_NAME=") + settings.role);
-  if (!db.open()) {
+  bool opened;
+  {
+    const os::InterruptSignals::AttachGuard signalsStayOurs;  // the engine installs its handlers on attach
+    opened = db.open();
+  }
+  if (!opened) {
     const QSqlError error = db.lastError();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(connectionName);
@@ -88,6 +94,7 @@ void createDatabase(const QString& database, const Credentials& credentials, int
                           quoted(credentials.user) + QStringLiteral(" PASSWORD ") + quoted(credentials.password) +
                           QStringLiteral(" PAGE_SIZE %1 DEFAULT CHARACTER SET WIN1252").arg(pageSize))
                              .toUtf8();
+  const os::InterruptSignals::AttachGuard signalsStayOurs;
   if (isc_dsql_execute_immediate(status, &handle, &transaction, 0, sql.constData(), 3, nullptr))
     throw DatabaseError(statusText(status), QStringLiteral("create database"));
   isc_detach_database(status, &handle);
