@@ -12,7 +12,7 @@
 #include "generator/relatorios/widgets/TFrmErros.h"
 #include "platform/report/widgets/WidgetDevices.h"
 #include "platform/ui/Outcomes.h"
-#include "reports/widgets/TfrmconsolidacaoDespesaCat1.h"
+#include "reports/widgets/RegistroJanelasRelatorios.h"
 #ifdef QUAX_COM_JANELAS_RELACIONAMENTO
 #include "relationship/widgets/RegistroJanelas.h"
 #endif

@@ -10,6 +10,7 @@
 
 #include "cli/Comandos.h"
 #include "cli/RelatorioDespesa.h"
+#include "cli/RelatorioReceita.h"
 #include "cli/Saida.h"
 #include "data/Configuracao.h"
 
@@ -21,7 +22,10 @@ const char* kUso =
     "                      [--sem-receitas] [--sem-despesas] [--usuario NOME] [--relatorios DIR]\n"
     "  siope-gerador caminhos --pasta-ini DIR\n"
     "  siope-gerador contexto --pasta-ini DIR\n"
-    "  siope-gerador demo DIR [--escala N]\n";
+    "  siope-gerador demo DIR [--escala N]\n"
+    "  siope-gerador relatorio receita --pasta-ini DIR --de dd/mm/aaaa --ate dd/mm/aaaa [--agrupar NIVEL,...]\n"
+    "                      [--empresa N | --grupo N] [--layout NOME] [--titulo TEXTO] [--usuario NOME]\n"
+    "                      (--pdf ARQ | --xlsx ARQ)\n";
 
 // Every usage text, the commands' own ones included.
 std::string uso() { return std::string(kUso) + comandos::kUsoRelatorioDespesa; }
@@ -104,5 +108,6 @@ int main(int argc, char** argv) {
     return executa([&] { return comandos::demo(args.first(), escala, out); });
   }
   if (command == "relatorio" && args.value(0) == "despesa") return comandos::relatorioDespesa(args.mid(1), out);
+  if (command == "relatorio" && args.value(0) == "receita") return comandos::relatorioReceita(args.mid(1), out);
   return usoErrado(QStringLiteral("Comando desconhecido: ") + command);
 }

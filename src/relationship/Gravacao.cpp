@@ -2,7 +2,7 @@
 
 #include <QSqlError>
 
-#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/ApplyUpdates.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/UserInterface.h"
 
@@ -38,12 +38,12 @@ void trataErroGravacao(const QString& mensagem) {
 }
 
 bool gravaAlteracoes(QSqlDatabase db, ClientDataSet& dados, const QString& tabela, const QStringList& chaves,
-                     const QStringList& colunas) {
+                     const QStringList& colunas, const QStringList& comparadas) {
   if (dados.state() == ClientDataSet::State::Edit || dados.state() == ClientDataSet::State::Insert) dados.post();
   if (!db.transaction()) throw DatabaseError::from(db.lastError(), QStringLiteral("início da transação"));
   QList<ApplyFailure> falhas;
   try {
-    if (dados.changeCount() > 0) falhas = dados.applyUpdates(db, tabela, chaves, colunas);
+    if (dados.changeCount() > 0) falhas = applyChangeLog(dados, db, tabela, chaves, colunas, comparadas);
   } catch (...) {
     db.rollback();
     throw;

@@ -19,8 +19,9 @@ void trataErroGravacao(const QString& mensagem);
 // in one transaction on `db`. When every row was written: commit, the change log becomes the data and
 // the result is true. Otherwise each refused row is explained, the transaction is rolled back, every
 // change stays pending and the result is false. A failure to start or to commit the transaction
-// throws DatabaseError with the changes still pending.
+// throws DatabaseError with the changes still pending. `comparadas`: columns whose values as read must
+// still be in the row for it to be changed or deleted (a row changed by another user meanwhile is refused).
 bool gravaAlteracoes(QSqlDatabase db, ClientDataSet& dados, const QString& tabela, const QStringList& chaves,
-                     const QStringList& colunas);
+                     const QStringList& colunas, const QStringList& comparadas = {});
 
 }  // namespace relacionamento

@@ -1,9 +1,10 @@
 // Writing the change log of a client data set to a database table, one statement per changed record.
 #include <QRegularExpression>
+#include <algorithm>
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/ApplyUpdates.h"
 
 namespace {
 
@@ -47,19 +48,31 @@ QString serverText(const QSqlError& error) {
 
 QList<ApplyFailure> ClientDataSet::applyUpdates(QSqlDatabase db, const QString& table, const QStringList& keyFields,
                                                 const QStringList& writableFields) {
-  using Status = DataSetRecord::Status;
   checkBrowseMode();
-  if (table.trimmed().isEmpty()) fail(QStringLiteral("Table name missing"));
+  return applyChangeLog(*this, db, table, keyFields, writableFields, {});
+}
+
+QList<ApplyFailure> applyChangeLog(const ClientDataSet& dataSet, QSqlDatabase db, const QString& table,
+                                   const QStringList& keyFields, const QStringList& writableFields,
+                                   const QStringList& matchFields) {
+  using Status = DataSetRecord::Status;
+  const FieldDefs& fields = dataSet.fields();
+  if (table.trimmed().isEmpty()) throw DataSetError(QStringLiteral("Table name missing"));
   std::vector<int> keys;
-  for (const QString& k : keyFields) keys.push_back(fieldByName(k).index());
-  if (keys.empty()) fail(QStringLiteral("Unable to find record. No key specified"));
-  std::vector<bool> writable(fields_.size(), writableFields.isEmpty());
-  for (const QString& w : writableFields) writable[fieldByName(w).index()] = true;
+  for (const QString& k : keyFields) keys.push_back(dataSet.fieldByName(k).index());
+  if (keys.empty()) throw DataSetError(QStringLiteral("Unable to find record. No key specified"));
+  std::vector<bool> writable(fields.size(), writableFields.isEmpty());
+  for (const QString& w : writableFields) writable[dataSet.fieldByName(w).index()] = true;
   for (int k : keys) writable[k] = true;
+  std::vector<int> matched = keys;
+  for (const QString& m : matchFields) {
+    const int index = dataSet.fieldByName(m).index();
+    if (std::find(matched.begin(), matched.end(), index) == matched.end()) matched.push_back(index);
+  }
   const QString target = identifier(table.trimmed());
 
   QList<ApplyFailure> failures;
-  for (const DataSetRecord& r : records_) {
+  for (const DataSetRecord& r : dataSet.records()) {
     Statement st;
     UpdateStatus kind = UpdateStatus::Unmodified;
     const std::vector<QVariant>& original = r.original ? *r.original : r.values;
@@ -67,28 +80,28 @@ QList<ApplyFailure> ClientDataSet::applyUpdates(QSqlDatabase db, const QString& 
       case Status::Modified: {
         kind = UpdateStatus::Modified;
         QStringList sets;
-        for (int f = 0; f < fields_.size(); ++f) {
+        for (int f = 0; f < fields.size(); ++f) {
           if (!writable[f] || r.values[f] == original[f]) continue;
           // A cleared value is written as the NULL literal: Qt's Firebird driver turns a bound null into 0 or ''
           // for a NOT NULL column, which would store a value the user removed instead of refusing the row.
           if (r.values[f].isNull()) {
-            sets << identifier(fields_[f].name) + QLatin1String(" = NULL");
+            sets << identifier(fields[f].name) + QLatin1String(" = NULL");
             continue;
           }
-          sets << identifier(fields_[f].name) + QLatin1String(" = ?");
+          sets << identifier(fields[f].name) + QLatin1String(" = ?");
           st.values << r.values[f];
         }
         if (sets.isEmpty()) continue;  // edited back to what it was
         st.sql = QLatin1String("UPDATE ") + target + QLatin1String(" SET ") + sets.join(QLatin1String(", "));
-        addKeyCondition(st, fields_, keys, original);
+        addKeyCondition(st, fields, matched, original);
         break;
       }
       case Status::Inserted: {
         kind = UpdateStatus::Inserted;
         QStringList columns, marks;
-        for (int f = 0; f < fields_.size(); ++f) {
+        for (int f = 0; f < fields.size(); ++f) {
           if (!writable[f] || isNull(r.values[f])) continue;
-          columns << identifier(fields_[f].name);
+          columns << identifier(fields[f].name);
           marks << QStringLiteral("?");
           st.values << r.values[f];
         }
@@ -100,7 +113,7 @@ QList<ApplyFailure> ClientDataSet::applyUpdates(QSqlDatabase db, const QString& 
       case Status::Deleted:
         kind = UpdateStatus::Deleted;
         st.sql = QLatin1String("DELETE FROM ") + target;
-        addKeyCondition(st, fields_, keys, original);
+        addKeyCondition(st, fields, matched, original);
         break;
       default:
         continue;

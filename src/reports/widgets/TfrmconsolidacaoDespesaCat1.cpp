@@ -23,13 +23,9 @@
 #include "platform/ui/WindowRegistry.h"
 #include "reports/AgrupamentosDespesa.h"
 #include "reports/PesquisasDespesa.h"
+#include "reports/TdmRelatorios.h"
 
 namespace {
-
-TfrmconsolidacaoDespesaCat1::GerenciadorLayout& gerenciador() {
-  static TfrmconsolidacaoDespesaCat1::GerenciadorLayout g;
-  return g;
-}
 
 // A masked edit's text as the suite reads it: the mask's literals, and a blank for every empty position.
 QString textoMascarado(const QLineEdit* e) { return e->displayText().replace('_', ' '); }
@@ -81,11 +77,9 @@ QList<funcoes::ItemMarcado> marcados(const QListWidget* lista) {
 
 }  // namespace
 
-void TfrmconsolidacaoDespesaCat1::setGerenciadorLayout(GerenciadorLayout g) { gerenciador() = std::move(g); }
-
 TfrmconsolidacaoDespesaCat1::TfrmconsolidacaoDespesaCat1(Tdm& dm, QWidget* parent)
     : QDialog(parent), dm_(dm), relatorio_(dm) {
-  setObjectName(QStringLiteral("frmconsolidacaoDespesaCat1"));
+  setObjectName(TRelatorioDespesa::kFormulario);
   constroi();
   // FormCreate: the budget-record types of the database.
   preencheMarcavel(ENS, pesquisasdespesa::tiposDeFicha(dm_));
@@ -406,8 +400,6 @@ void TfrmconsolidacaoDespesaCat1::FormShow() {
   dm_.abreCliente();
   preencheMarcavel(ckFonCodigo, pesquisasdespesa::itensFonCodigo(dm_));
   btnLogImp->setEnabled(ui::hasWindow(QStringLiteral("TfrmLogImp")));
-  BtnLayout->setEnabled(bool(gerenciador()));
-  if (!BtnLayout->isEnabled()) BtnLayout->setToolTip(QStringLiteral("Disponível em uma próxima versão"));
 }
 
 void TfrmconsolidacaoDespesaCat1::closeEvent(QCloseEvent* event) {
@@ -615,14 +607,12 @@ void TfrmconsolidacaoDespesaCat1::BtnImprimirClick() {
 }
 
 void TfrmconsolidacaoDespesaCat1::BtnLayoutClick() {
-  if (gerenciador()) gerenciador()(objectName(), relatorio_.Relatorio());
-}
-
-void registraJanelasRelatorios() {
-  ui::registerWindow(QStringLiteral("TfrmconsolidacaoDespesaCat1"), [](const ui::WindowRequest&) {
-    if (!Tdm::dm()) return ui::WindowResult{};
-    TfrmconsolidacaoDespesaCat1 janela(*Tdm::dm(), QApplication::activeWindow());
-    janela.exec();
-    return ui::WindowResult{true, {}};
-  });
+  // The manager previews the report with the data of the last print (a sample month before the first).
+  relatorio_.reabre();
+  struct Fecha {
+    TRelatorioDespesa& r;
+    ~Fecha() { r.fecha(); }
+  } fecha{relatorio_};
+  relatorios::TdmRelatorios(dm_).AbrirGerenciadorLayout(TRelatorioDespesa::kFormulario, QString(),
+                                                        relatorio_.Relatorio(), relatorio_.Relatorio());
 }

@@ -27,10 +27,6 @@ class TfrmconsolidacaoDespesaCat1 : public QDialog {
   explicit TfrmconsolidacaoDespesaCat1(Tdm& dm, QWidget* parent = nullptr);
   ~TfrmconsolidacaoDespesaCat1() override;
 
-  // The layout manager of the stored layouts, when the program has one (the "&Layout " button).
-  using GerenciadorLayout = std::function<void(const QString& formulario, report::Report& relatorio)>;
-  static void setGerenciadorLayout(GerenciadorLayout gerenciador);
-
   // The window's choices as the report reads them.
   filtrodespesa::Opcoes opcoes() const;
   TRelatorioDespesa& relatorio() { return relatorio_; }
@@ -83,6 +79,3 @@ class TfrmconsolidacaoDespesaCat1 : public QDialog {
   bool mostrada_ = false;
   bool preenchendo_ = false;
 };
-
-// Registers "TfrmconsolidacaoDespesaCat1" (the menu's expense comparative) with the window registry.
-void registraJanelasRelatorios();

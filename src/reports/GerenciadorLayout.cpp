@@ -1,0 +1,202 @@
+#include "reports/GerenciadorLayout.h"
+
+#include <QFile>
+
+#include "platform/report/Template.h"
+#include "platform/ui/Outcomes.h"
+#include "platform/ui/UserInterface.h"
+
+namespace relatorios {
+namespace {
+
+const QString kTituloNome = QStringLiteral("Gerador de Relatórios");
+const QString kNomeRelatorio = QStringLiteral("Nome do Relatório");
+
+void nomeInvalido() {
+  ui::showMessage(QStringLiteral("Nome de Relatório Inválido"), QStringLiteral("Validação"), ui::Icon::Warning);
+}
+
+void cancelado() {
+  ui::showMessage(QStringLiteral("Você clicou em \"Cancelar\". O Relatório não foi Salvo"), QStringLiteral("Atenção"),
+                  ui::Icon::Information);
+}
+
+}  // namespace
+
+QString RetiraSimbolos(const QString& texto) {
+  static const QString simbolos = QStringLiteral(",.:/*-\u00B4\"()[]{}|");
+  QString resultado;
+  for (const QChar c : texto)
+    if (!simbolos.contains(c)) resultado += c;
+  return resultado;
+}
+
+GerenciadorLayout::GerenciadorLayout(QSqlDatabase db, const QString& formulario, const QString& arquivo,
+                                     report::Report& original, report::Report& relatorio)
+    : armazem_(std::move(db), formulario, relatorio.name), arquivo_(arquivo), original_(original),
+      relatorio_(relatorio) {}
+
+void GerenciadorLayout::PreencheRelatorios() { armazem_.carrega(); }
+
+bool GerenciadorLayout::Seleciona(const QString& nome) {
+  if (!armazem_.seleciona(nome)) return false;
+  try {
+    relatorio_.loadTemplate(armazem_.layoutAtual());
+    return true;
+  } catch (const report::TemplateError& e) {
+    ui::showMessage(QStringLiteral("O layout \"%1\" não pôde ser lido:\n%2").arg(nome, e.message()),
+                    QStringLiteral("Atenção"), ui::Icon::Warning);
+    return false;
+  }
+}
+
+std::optional<QString> GerenciadorLayout::perguntaNome(const QString& prompt, const QString& inicial) {
+  const ui::WindowResult r = ui::port().openWindow(
+      {QStringLiteral("InputQuery"),
+       {{QStringLiteral("caption"), kTituloNome}, {QStringLiteral("prompt"), prompt}, {QStringLiteral("valor"), inicial}}});
+  if (!r.confirmed) return std::nullopt;
+  return r.values.value(QStringLiteral("valor")).toString();
+}
+
+std::optional<QString> GerenciadorLayout::nomeNovo() {
+  for (;;) {
+    const std::optional<QString> nome = perguntaNome(kNomeRelatorio, QString());
+    if (!nome) {
+      cancelado();
+      return std::nullopt;
+    }
+    if (!nome->trimmed().isEmpty()) return nome->trimmed();
+    nomeInvalido();
+  }
+}
+
+bool GerenciadorLayout::protegido(const QString& linha1, const QString& linha2) {
+  if (!armazem_.temAtual() || !armazem_.atual().fornecido) return false;
+  ui::showMessage(linha1 + QStringLiteral("\n") + linha2, QStringLiteral("Atenção"), ui::Icon::Information);
+  return true;
+}
+
+bool GerenciadorLayout::selecionado(bool avisa) {
+  if (armazem_.temAtual()) return true;
+  if (avisa) ui::showMessage(QStringLiteral("Selecione um Relatório"), QStringLiteral("Validação"), ui::Icon::Warning);
+  return false;
+}
+
+bool GerenciadorLayout::NovoRelatorio() {
+  if (&relatorio_ != &original_) {
+    try {
+      relatorio_.copyLayoutFrom(original_);
+    } catch (const AppError&) {
+      throw AppError(QStringLiteral("Falha ao Restaurar Layout Laser"));
+    }
+  }
+  const QByteArray layout = relatorio_.templateBytes();
+  const std::optional<QString> nome = nomeNovo();
+  if (!nome) return false;
+  return armazem_.inclui(*nome, layout);
+}
+
+bool GerenciadorLayout::Alterar() {
+  if (!selecionado(false)) return false;
+  if (protegido(QStringLiteral("Esse Relatório não Pode Sofrer Alteração"),
+                QStringLiteral("Se Desejar Altera-lo Clique em \"Opções\" >> \"Copiar\" e Salve com outro nome!")))
+    return false;
+  if (!Seleciona(armazem_.atual().nome)) return false;
+  ui::port().openWindow({QStringLiteral("TDesignerRelatorio"),
+                         {{QStringLiteral("relatorio"), QVariant::fromValue(static_cast<void*>(&relatorio_))}}});
+  const ui::Button resposta =
+      ui::showMessage(QStringLiteral("Deseja Salvar as Alterações feitas no Relatório Selecionado?"),
+                      QStringLiteral("Salvar alterações"), ui::Icon::Question, ui::Yes | ui::No, ui::Yes);
+  if (resposta != ui::Yes) return false;
+  return armazem_.alteraLayout(relatorio_.templateBytes());
+}
+
+bool GerenciadorLayout::Excluir() {
+  if (!selecionado(false)) return false;
+  if (protegido(QStringLiteral("Esse Relatório não Pode ser Excluído"),
+                QStringLiteral("Se Desejar Altera-lo Clique em \"Opções\" >> \"Copiar\"")))
+    return false;
+  if (ui::showMessage(QStringLiteral("Confirma Exclusão do Relatório Selecionado?"), QStringLiteral("Excluir Relatório"),
+                      ui::Icon::Question, ui::Yes | ui::No, ui::Yes) != ui::Yes)
+    return false;
+  const QString nome = armazem_.atual().nome;
+  armazem_.carrega();
+  if (!armazem_.seleciona(nome)) {
+    ui::showMessage(QStringLiteral("Falha ao Tentar Excluir Relatório"), QStringLiteral("Falha Excluir"),
+                    ui::Icon::Error);
+    return false;
+  }
+  return armazem_.exclui();
+}
+
+bool GerenciadorLayout::Renomear() {
+  if (!selecionado(false)) return false;
+  if (protegido(QStringLiteral("Esse Relatório não Pode Sofre Alteração"),
+                QStringLiteral("Se Desejar Altera-lo Clique em \"Opções\" >> \"Copiar\"")))
+    return false;
+  const std::optional<QString> nome = perguntaNome(QStringLiteral("Novo nome do Relatório"), armazem_.atual().nome);
+  if (!nome) return false;
+  if (nome->trimmed().isEmpty()) {
+    nomeInvalido();
+    return false;
+  }
+  return armazem_.renomeia(nome->trimmed());
+}
+
+bool GerenciadorLayout::Copiar() {
+  if (!selecionado(false)) return false;
+  const std::optional<QString> nome = nomeNovo();
+  if (!nome) return false;
+  return armazem_.copia(*nome);
+}
+
+QString GerenciadorLayout::NomeArquivoProposto() const {
+  return armazem_.temAtual() ? RetiraSimbolos(armazem_.atual().nome) + QStringLiteral(".RTM") : QString();
+}
+
+bool GerenciadorLayout::SalvarEmArquivo(const QString& caminho) {
+  if (!selecionado(true)) return false;
+  if (!Seleciona(armazem_.atual().nome)) return false;
+  relatorio_.saveTemplateToFile(caminho);
+  return true;
+}
+
+bool GerenciadorLayout::CarregarDeArquivo(const QString& caminho) {
+  const std::optional<QString> nome = perguntaNome(kNomeRelatorio, QString());
+  if (!nome) {
+    cancelado();
+    return false;
+  }
+  if (nome->trimmed().isEmpty()) {
+    nomeInvalido();
+    return false;
+  }
+  QFile arquivo(caminho);
+  if (!arquivo.open(QIODevice::ReadOnly))
+    throw AppError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(caminho, arquivo.errorString()));
+  const QByteArray bytes = arquivo.readAll();
+  relatorio_.loadTemplate(bytes);  // a file that is no valid template stops here: nothing is stored
+  return armazem_.inclui(nome->trimmed(), bytes);
+}
+
+bool GerenciadorLayout::Padrao() {
+  if (armazem_.linhas().isEmpty() || !selecionado(false)) return false;
+  return armazem_.marcaPadrao();
+}
+
+bool GerenciadorLayout::Original() {
+  if (armazem_.linhas().isEmpty()) return false;
+  if (!ui::ask(QStringLiteral("Tem certeza que deseja voltar o Layout Original ?"))) return false;
+  if (!armazem_.original()) return false;
+  ui::showMessage(
+      QStringLiteral("Layout Padrão Restaurado Com Sucesso! será Necessário Fechar a Tela Anterior..."),
+      QStringLiteral("Atenção"), ui::Icon::Information);
+  return true;
+}
+
+void GerenciadorLayout::Ok() {
+  // Every change was sent when it was made: nothing is left pending.
+  ui::showMessage(QStringLiteral("Informações salvas com sucesso!"), QStringLiteral("Atenção"), ui::Icon::Information);
+}
+
+}  // namespace relatorios

@@ -1,0 +1,254 @@
+#include "reports/widgets/TFRelatorio.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "platform/report/Layout.h"
+#include "platform/report/widgets/PreviewWindow.h"
+#include "platform/ui/Outcomes.h"
+#include "platform/ui/UserInterface.h"
+#include "reports/ArmazemLayouts.h"
+#include "reports/GerenciadorLayout.h"
+
+TFRelatorio::TFRelatorio(relatorios::GerenciadorLayout& gerenciador, QWidget* parent)
+    : QDialog(parent), gerenciador_(gerenciador) {
+  setObjectName(QStringLiteral("FRelatorio"));
+  setWindowTitle(QStringLiteral("QUAX 8.0"));
+  auto* raiz = new QVBoxLayout(this);
+  auto* titulo = new QLabel(QStringLiteral("   GERENCIADOR DE RELATÓRIOS"), this);
+  QFont negrito = titulo->font();
+  negrito.setBold(true);
+  negrito.setPointSizeF(negrito.pointSizeF() * 1.3);
+  titulo->setFont(negrito);
+  titulo->setStyleSheet(QStringLiteral("background:#1f4e79; color:white; padding:6px;"));
+  raiz->addWidget(titulo);
+
+  auto* corpo = new QHBoxLayout;
+  auto* esquerda = new QVBoxLayout;
+  esquerda->addWidget(new QLabel(QStringLiteral("Selecione o Relatório Abaixo"), this));
+  lvRelatorios = new QTreeWidget(this);
+  lvRelatorios->setObjectName(QStringLiteral("lvRelatorios"));
+  lvRelatorios->setHeaderLabels({QStringLiteral("Nome do Relatório"), QStringLiteral("Data/Hora"), QStringLiteral("Padrão")});
+  lvRelatorios->setRootIsDecorated(false);
+  lvRelatorios->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lvRelatorios->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvRelatorios->setColumnWidth(0, 260);
+  lvRelatorios->setColumnWidth(1, 120);
+  lvRelatorios->setMinimumWidth(440);
+  esquerda->addWidget(lvRelatorios, 1);
+
+  auto* botoes = new QHBoxLayout;
+  const auto botao = [&](const QString& nome, const QString& texto) {
+    auto* b = new QPushButton(texto, this);
+    b->setObjectName(nome);
+    botoes->addWidget(b);
+    return b;
+  };
+  QPushButton* incluir = botao(QStringLiteral("BtnIncluir"), QStringLiteral("Incluir"));
+  QPushButton* alterar = botao(QStringLiteral("BtnAlterar"), QStringLiteral("Alterar"));
+  QPushButton* excluir = botao(QStringLiteral("BtnExcluir"), QStringLiteral("Excluir"));
+  QPushButton* opcoes = botao(QStringLiteral("BtnOpcoes"), QStringLiteral("Opções"));
+  QPushButton* padrao = botao(QStringLiteral("BtnPadrao"), QStringLiteral("Padrão"));
+  QPushButton* original = botao(QStringLiteral("btnOriginal"), QStringLiteral("Original"));
+  esquerda->addLayout(botoes);
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("PopupMenu1"));
+  connect(menu->addAction(QStringLiteral("Renomear")), &QAction::triggered, this, [this] { protegido([this] { RenomearClick(); }); });
+  connect(menu->addAction(QStringLiteral("Copiar")), &QAction::triggered, this, [this] { protegido([this] { CopiarClick(); }); });
+  connect(menu->addAction(QStringLiteral("Salvar em Arquivo")), &QAction::triggered, this,
+          [this] { protegido([this] { SalvarEmArquivoClick(); }); });
+  connect(menu->addAction(QStringLiteral("Carregar de Arquivo")), &QAction::triggered, this,
+          [this] { protegido([this] { CarregarDeArquivoClick(); }); });
+  connect(opcoes, &QPushButton::clicked, this, [opcoes, menu] { menu->popup(opcoes->mapToGlobal(QPoint(0, opcoes->height()))); });
+  auto* finais = new QHBoxLayout;
+  finais->addStretch();
+  auto* ok = new QPushButton(QStringLiteral("Ok"), this);
+  ok->setObjectName(QStringLiteral("BtnOK"));
+  auto* sair = new QPushButton(QStringLiteral("Sair"), this);
+  sair->setObjectName(QStringLiteral("BtnSair"));
+  finais->addWidget(ok);
+  finais->addWidget(sair);
+  esquerda->addLayout(finais);
+  corpo->addLayout(esquerda);
+
+  auto* direita = new QVBoxLayout;
+  auto* zoom = new QHBoxLayout;
+  auto* mais = new QPushButton(QStringLiteral("+"), this);
+  mais->setObjectName(QStringLiteral("btnZoomMais"));
+  auto* menos = new QPushButton(QStringLiteral("−"), this);
+  menos->setObjectName(QStringLiteral("btnZoomMenos"));
+  btnCancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
+  btnCancelar_->setObjectName(QStringLiteral("btnCancelar"));
+  zoom->addWidget(mais);
+  zoom->addWidget(menos);
+  zoom->addStretch();
+  zoom->addWidget(btnCancelar_);
+  direita->addLayout(zoom);
+  previa_ = new report::PageView(this);
+  previa_->setObjectName(QStringLiteral("ppViewer1"));
+  previa_->setZoom(60);
+  direita->addWidget(previa_, 1);
+  corpo->addLayout(direita, 1);
+  raiz->addLayout(corpo, 1);
+  status_ = new QStatusBar(this);
+  raiz->addWidget(status_);
+
+  connect(incluir, &QPushButton::clicked, this, [this] { protegido([this] { BtnIncluirClick(); }); });
+  connect(alterar, &QPushButton::clicked, this, [this] { protegido([this] { BtnAlterarClick(); }); });
+  connect(lvRelatorios, &QTreeWidget::itemDoubleClicked, this, [this] { protegido([this] { BtnAlterarClick(); }); });
+  connect(excluir, &QPushButton::clicked, this, [this] { protegido([this] { BtnExcluirClick(); }); });
+  connect(padrao, &QPushButton::clicked, this, [this] { protegido([this] { BtnPadraoClick(); }); });
+  connect(original, &QPushButton::clicked, this, [this] { protegido([this] { btnOriginalClick(); }); });
+  connect(ok, &QPushButton::clicked, this, [this] { protegido([this] { BtnOKClick(); }); });
+  connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+  connect(mais, &QPushButton::clicked, this, [this] { this->zoom(5); });
+  connect(menos, &QPushButton::clicked, this, [this] { this->zoom(-5); });
+  connect(btnCancelar_, &QPushButton::clicked, this, [this] { cancelar_ = true; });
+  connect(lvRelatorios, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    if (item) protegido([this, item] { seleciona(item->text(0)); });
+  });
+  resize(1100, 640);
+  PreencheRelatorios();
+}
+
+TFRelatorio::~TFRelatorio() = default;
+
+void TFRelatorio::protegido(const std::function<void()>& acao) {
+  try {
+    acao();
+  } catch (const OperationAborted&) {
+  } catch (const AppError& e) {
+    ui::showMessage(e.message(), QStringLiteral("Erro"), ui::Icon::Error);
+  }
+}
+
+void TFRelatorio::PreencheRelatorios() {
+  const QString atual = linhaAtual();
+  const QSignalBlocker bloqueio(lvRelatorios);
+  lvRelatorios->clear();
+  gerenciador_.PreencheRelatorios();
+  for (const relatorios::LinhaLayout& l : gerenciador_.armazem().linhas()) {
+    auto* item = new QTreeWidgetItem({l.nome, relatorios::ArmazemLayouts::textoDataHora(l.modificado), l.padrao});
+    item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+    lvRelatorios->addTopLevelItem(item);
+    if (l.nome == atual) lvRelatorios->setCurrentItem(item);
+  }
+}
+
+QString TFRelatorio::linhaAtual() const {
+  QTreeWidgetItem* item = lvRelatorios->currentItem();
+  return item ? item->text(0) : QString();
+}
+
+void TFRelatorio::seleciona(const QString& nome) {
+  for (int i = 0; i < lvRelatorios->topLevelItemCount(); ++i)
+    if (lvRelatorios->topLevelItem(i)->text(0) == nome) {
+      const QSignalBlocker bloqueio(lvRelatorios);
+      lvRelatorios->setCurrentItem(lvRelatorios->topLevelItem(i));
+    }
+  if (gerenciador_.Seleciona(nome)) mostraPrevia();
+}
+
+void TFRelatorio::mostraPrevia() {
+  cancelar_ = false;
+  status_->showMessage(QStringLiteral("Gerando visualização..."));
+  try {
+    auto documento = std::make_unique<report::Document>(report::layout(gerenciador_.relatorio(), [this](int) {
+      QCoreApplication::processEvents();
+      return !cancelar_;
+    }));
+    previa_->setDocument(documento.get());
+    documento_ = std::move(documento);
+    status_->showMessage(QStringLiteral("%1 página(s)").arg(documento_->pageCount()));
+  } catch (const OperationAborted&) {
+    status_->showMessage(QStringLiteral("Visualização Cancelada"));
+  }
+}
+
+QString TFRelatorio::status() const { return status_->currentMessage(); }
+
+void TFRelatorio::zoom(int delta) { previa_->setZoom(previa_->zoom() + delta); }
+
+void TFRelatorio::BtnIncluirClick() {
+  if (gerenciador_.NovoRelatorio()) btnCancelar_->setEnabled(false);
+  PreencheRelatorios();
+}
+
+void TFRelatorio::BtnAlterarClick() {
+  if (linhaAtual().isEmpty()) return;
+  gerenciador_.armazem().seleciona(linhaAtual());
+  gerenciador_.Alterar();
+  PreencheRelatorios();
+  mostraPrevia();
+}
+
+void TFRelatorio::BtnExcluirClick() {
+  if (linhaAtual().isEmpty()) return;
+  gerenciador_.armazem().seleciona(linhaAtual());
+  if (gerenciador_.Excluir()) {
+    previa_->setDocument(nullptr);
+    documento_.reset();
+  }
+  PreencheRelatorios();
+}
+
+void TFRelatorio::RenomearClick() {
+  if (linhaAtual().isEmpty()) return;
+  gerenciador_.armazem().seleciona(linhaAtual());
+  gerenciador_.Renomear();
+  PreencheRelatorios();
+}
+
+void TFRelatorio::CopiarClick() {
+  if (linhaAtual().isEmpty()) return;
+  gerenciador_.armazem().seleciona(linhaAtual());
+  gerenciador_.Copiar();
+  PreencheRelatorios();
+}
+
+void TFRelatorio::SalvarEmArquivoClick() {
+  if (!linhaAtual().isEmpty()) gerenciador_.armazem().seleciona(linhaAtual());
+  if (!gerenciador_.armazem().temAtual()) {
+    gerenciador_.SalvarEmArquivo(QString());  // says a layout must be selected
+    return;
+  }
+  const QString caminho = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar em Arquivo"),
+                                                       gerenciador_.NomeArquivoProposto(),
+                                                       QStringLiteral("Vandrel Relatorio (*.RTM)"));
+  if (!caminho.isEmpty()) gerenciador_.SalvarEmArquivo(caminho);
+}
+
+void TFRelatorio::CarregarDeArquivoClick() {
+  const QString caminho = QFileDialog::getOpenFileName(
+      this, QStringLiteral("Carregar de Arquivo"), QString(),
+      QStringLiteral("Vandrel Relatórios (RTM,EMP) (*.RTM *.EMP);;Todos (*.*) (*)"));
+  if (caminho.isEmpty()) return;
+  gerenciador_.CarregarDeArquivo(caminho);
+  PreencheRelatorios();
+}
+
+void TFRelatorio::BtnPadraoClick() {
+  if (!linhaAtual().isEmpty()) gerenciador_.armazem().seleciona(linhaAtual());
+  gerenciador_.Padrao();
+  btnCancelar_->setEnabled(true);
+  PreencheRelatorios();
+}
+
+void TFRelatorio::btnOriginalClick() {
+  gerenciador_.Original();
+  btnCancelar_->setEnabled(true);
+  PreencheRelatorios();
+}
+
+void TFRelatorio::BtnOKClick() {
+  gerenciador_.Ok();
+  btnCancelar_->setEnabled(true);
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <QDialog>
+#include <QStringList>
+
+class QTreeWidget;
+
+// The chooser shown when several default layouts exist: a click on a line picks it and closes; closing
+// with no line picked is refused with a message and the chooser stays.
+class TFRelatorioImp : public QDialog {
+  Q_OBJECT
+
+ public:
+  TFRelatorioImp(const QStringList& nomes, const QStringList& datas, QWidget* parent = nullptr);
+  QString escolhido() const { return escolhido_; }
+  QTreeWidget* lista() const { return lista_; }
+
+  void done(int r) override;
+
+ private:
+  QTreeWidget* lista_;
+  QString escolhido_;
+};

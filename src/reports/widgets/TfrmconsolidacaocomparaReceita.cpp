@@ -1,0 +1,347 @@
+#include "reports/widgets/TfrmconsolidacaocomparaReceita.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "data/Funcoes.h"
+#include "data/Tdm.h"
+#include "platform/ui/Outcomes.h"
+#include "platform/ui/UserInterface.h"
+#include "reports/TdmRelatorios.h"
+
+namespace {
+
+QListWidget* listaMarcavel(QWidget* pai, const QString& nome) {
+  auto* l = new QListWidget(pai);
+  l->setObjectName(nome);
+  return l;
+}
+
+void adicionaMarcavel(QListWidget* lista, const QString& texto) {
+  auto* item = new QListWidgetItem(texto, lista);
+  item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+  item->setCheckState(Qt::Unchecked);
+}
+
+QList<funcoes::ItemMarcado> marcados(const QListWidget* lista) {
+  QList<funcoes::ItemMarcado> itens;
+  for (int i = 0; i < lista->count(); ++i)
+    itens << funcoes::ItemMarcado{lista->item(i)->text(), lista->item(i)->checkState() == Qt::Checked};
+  return itens;
+}
+
+// Only the digits 0 to 9 (and erasing) are accepted.
+void soDigitos(QLineEdit* e) {
+  e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+}
+
+}  // namespace
+
+TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(Tdm& dm, QWidget* parent)
+    : QDialog(parent), dm_(dm), comparativo_(std::make_unique<relatorios::ComparativoReceita>(dm)) {
+  setObjectName(QStringLiteral("frmconsolidacaocomparaReceita"));
+  auto* raiz = new QVBoxLayout(this);
+  auto* titulo = new QHBoxLayout;
+  auto* rotuloTitulo = new QLabel(QStringLiteral("   COMPARATIVO DA RECEITA PREVISTA/ARRECADADA"), this);
+  QFont negrito = rotuloTitulo->font();
+  negrito.setBold(true);
+  rotuloTitulo->setFont(negrito);
+  titulo->addWidget(rotuloTitulo, 1);
+  btnLogImp = new QPushButton(QStringLiteral("Log"), this);
+  btnLogImp->setObjectName(QStringLiteral("btnLogImp"));
+  btnLogImp->setToolTip(QStringLiteral("Log de impressão"));
+  titulo->addWidget(btnLogImp);
+  auto* faixa = new QWidget(this);
+  faixa->setLayout(titulo);
+  faixa->setStyleSheet(QStringLiteral("background:#1f4e79; color:white;"));
+  raiz->addWidget(faixa);
+
+  auto* corpo = new QHBoxLayout;
+  auto* esquerda = new QVBoxLayout;
+
+  auto* periodo = new QGroupBox(QStringLiteral("Período"), this);
+  auto* p = new QHBoxLayout(periodo);
+  DATAINICIAL = new QLineEdit(periodo);
+  DATAINICIAL->setObjectName(QStringLiteral("DATAINICIAL"));
+  DATAFINAL = new QLineEdit(periodo);
+  DATAFINAL->setObjectName(QStringLiteral("DATAFINAL"));
+  for (QLineEdit* d : {DATAINICIAL, DATAFINAL}) d->setInputMask(QStringLiteral("99/99/9999;_"));
+  p->addWidget(new QLabel(QStringLiteral("De:"), periodo));
+  p->addWidget(DATAINICIAL);
+  p->addWidget(new QLabel(QStringLiteral("Até:"), periodo));
+  p->addWidget(DATAFINAL);
+  esquerda->addWidget(periodo);
+
+  auto* escopo = new QGroupBox(QStringLiteral("Entidade"), this);
+  escopo->setObjectName(QStringLiteral("REntidade"));
+  auto* e = new QGridLayout(escopo);
+  rbConsolidado = new QRadioButton(QStringLiteral("Consolidado        "), escopo);
+  rbEntidade = new QRadioButton(QStringLiteral("Entidade   "), escopo);
+  rbGrupo = new QRadioButton(QStringLiteral("Grupo      "), escopo);
+  rbConsolidado->setChecked(true);
+  e->addWidget(rbConsolidado, 0, 0);
+  e->addWidget(rbEntidade, 0, 1);
+  e->addWidget(rbGrupo, 0, 2);
+  PAINELEMPRESA = new QWidget(escopo);
+  auto* pe = new QHBoxLayout(PAINELEMPRESA);
+  pe->setContentsMargins(0, 0, 0, 0);
+  pe->addWidget(new QLabel(QStringLiteral("Entidade"), PAINELEMPRESA));
+  editempresa = new QLineEdit(PAINELEMPRESA);
+  editempresa->setObjectName(QStringLiteral("editempresa"));
+  editempresa->setMaximumWidth(60);
+  pe->addWidget(editempresa);
+  LABELEMPRESA = new QLabel(PAINELEMPRESA);
+  LABELEMPRESA->setObjectName(QStringLiteral("LABELEMPRESA"));
+  pe->addWidget(LABELEMPRESA, 1);
+  e->addWidget(PAINELEMPRESA, 1, 0, 1, 3);
+  PAINELGRUPO = new QWidget(escopo);
+  auto* pg = new QHBoxLayout(PAINELGRUPO);
+  pg->setContentsMargins(0, 0, 0, 0);
+  pg->addWidget(new QLabel(QStringLiteral("Grupo de Entidade"), PAINELGRUPO));
+  edgrupo = new QLineEdit(PAINELGRUPO);
+  edgrupo->setObjectName(QStringLiteral("edgrupo"));
+  edgrupo->setMaximumWidth(60);
+  pg->addWidget(edgrupo);
+  LBLGRUPO = new QLabel(PAINELGRUPO);
+  LBLGRUPO->setObjectName(QStringLiteral("LBLGRUPO"));
+  pg->addWidget(LBLGRUPO, 1);
+  e->addWidget(PAINELGRUPO, 2, 0, 1, 3);
+  esquerda->addWidget(escopo);
+
+  auto* filtros = new QGroupBox(QStringLiteral("Filtros"), this);
+  auto* f = new QGridLayout(filtros);
+  const auto edit = [&](const QString& nome, const QString& rotulo, int linha, int coluna) {
+    f->addWidget(new QLabel(rotulo, filtros), linha, coluna);
+    auto* ed = new QLineEdit(filtros);
+    ed->setObjectName(nome);
+    f->addWidget(ed, linha, coluna + 1);
+    return ed;
+  };
+  edcategoria = edit(QStringLiteral("edcategoria"), QStringLiteral("Codigo Receita"), 0, 0);
+  edcategoria->setInputMask(QStringLiteral("9999.99.99.99;_"));
+  Edinduso = edit(QStringLiteral("Edinduso"), QStringLiteral("FonIduso"), 1, 0);
+  edfongrupo = edit(QStringLiteral("edfongrupo"), QStringLiteral("FonGrupo"), 1, 2);
+  EdFonteSTN = edit(QStringLiteral("EdFonteSTN"), QStringLiteral("Fonte de Recurso STN"), 2, 0);
+  EdFonteSTN->setMaxLength(5);
+  auto* vinculo = new QLabel(QStringLiteral("Código de Aplicação (Vinculo)"), filtros);
+  f->addWidget(vinculo, 3, 0, 1, 4);
+  edVingrupo = edit(QStringLiteral("edVingrupo"), QStringLiteral("Grupo"), 4, 0);
+  edVinCodigo = edit(QStringLiteral("edVinCodigo"), QStringLiteral("Codigo"), 4, 2);
+  LGRUPO = new QLabel(filtros);
+  LGRUPO->setObjectName(QStringLiteral("LGRUPO"));
+  LCODIGO = new QLabel(filtros);
+  LCODIGO->setObjectName(QStringLiteral("LCODIGO"));
+  f->addWidget(LGRUPO, 5, 1);
+  f->addWidget(LCODIGO, 5, 3);
+  for (QLineEdit* n : {Edinduso, edfongrupo, edgrupo, editempresa, edVingrupo, edVinCodigo}) soDigitos(n);
+  esquerda->addWidget(filtros);
+
+  auto* tituloRel = new QGroupBox(QStringLiteral("Título do Relatório"), this);
+  auto* t = new QHBoxLayout(tituloRel);
+  Edit1 = new QLineEdit(tituloRel);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  t->addWidget(Edit1);
+  esquerda->addWidget(tituloRel);
+  corpo->addLayout(esquerda, 3);
+
+  auto* direita = new QVBoxLayout;
+  auto* niveis = new QGroupBox(QStringLiteral("Totalizar pelo Nível"), this);
+  auto* n = new QVBoxLayout(niveis);
+  lista = listaMarcavel(niveis, QStringLiteral("lista"));
+  for (const QString& item : relatorios::itensNivelReceita()) adicionaMarcavel(lista, item);
+  n->addWidget(lista);
+  direita->addWidget(niveis, 2);
+  auto* tipos = new QGroupBox(QStringLiteral("Tipo de Ficha"), this);
+  auto* tl = new QVBoxLayout(tipos);
+  ENS = listaMarcavel(tipos, QStringLiteral("ENS"));
+  tl->addWidget(ENS);
+  direita->addWidget(tipos, 1);
+  auto* fontes = new QGroupBox(QStringLiteral("FonCondigo"), this);
+  auto* fl = new QVBoxLayout(fontes);
+  ckFonCodigo = listaMarcavel(fontes, QStringLiteral("ckFonCodigo"));
+  fl->addWidget(ckFonCodigo);
+  direita->addWidget(fontes, 1);
+  corpo->addLayout(direita, 2);
+  raiz->addLayout(corpo, 1);
+
+  LMENSAGEM = new QLabel(this);
+  LMENSAGEM->setObjectName(QStringLiteral("LMENSAGEM"));
+  raiz->addWidget(LMENSAGEM);
+  auto* botoes = new QHBoxLayout;
+  BtnLayout = new QPushButton(QStringLiteral("&Layout "), this);
+  BtnLayout->setObjectName(QStringLiteral("BtnLayout"));
+  BtnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
+  BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
+  btncancel = new QPushButton(QStringLiteral("Cancela&r"), this);
+  btncancel->setObjectName(QStringLiteral("btncancel"));
+  botoes->addWidget(BtnLayout);
+  botoes->addStretch();
+  botoes->addWidget(BtnImprimir);
+  botoes->addWidget(btncancel);
+  raiz->addLayout(botoes);
+
+  // FormCreate: the budget-record types of the revenue records.
+  const RowSet tiposFicha = dm_.consultaExercicio(QStringLiteral("SELECT DISTINCT TIPO FROM RECDIS"));
+  for (const QVariantList& linha : tiposFicha.rows) adicionaMarcavel(ENS, linha.value(0).toString());
+
+  auto* escopos = new QButtonGroup(this);
+  for (QRadioButton* r : {rbConsolidado, rbEntidade, rbGrupo}) escopos->addButton(r);
+  connect(escopos, &QButtonGroup::buttonClicked, this, [this] { REntidadeClick(); });
+  connect(editempresa, &QLineEdit::editingFinished, this, [this] { protegido([this] { editempresaExit(); }); });
+  connect(edgrupo, &QLineEdit::editingFinished, this, [this] { protegido([this] { edgrupoExit(); }); });
+  connect(EdFonteSTN, &QLineEdit::editingFinished, this, [this] { protegido([this] { EdFonteSTNExit(); }); });
+  connect(BtnImprimir, &QPushButton::clicked, this, [this] { protegido([this] { BtnImprimirClick(); }); });
+  connect(BtnLayout, &QPushButton::clicked, this, [this] { protegido([this] { BtnLayoutClick(); }); });
+  connect(btnLogImp, &QPushButton::clicked, this, [this] { protegido([this] { btnLogImpClick(); }); });
+  connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
+  REntidadeClick();
+  resize(900, 620);
+}
+
+TfrmconsolidacaocomparaReceita::~TfrmconsolidacaocomparaReceita() = default;
+
+void TfrmconsolidacaocomparaReceita::protegido(const std::function<void()>& acao) {
+  try {
+    acao();
+  } catch (const OperationAborted&) {
+  } catch (const AppError& e) {
+    LMENSAGEM->clear();
+    ui::showMessage(e.message(), QStringLiteral("Erro"), ui::Icon::Error);
+  }
+}
+
+void TfrmconsolidacaocomparaReceita::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (mostrado_) return;
+  mostrado_ = true;
+  protegido([this] { FormShow(); });
+}
+
+void TfrmconsolidacaocomparaReceita::FormShow() {
+  setWindowTitle(QStringLiteral("Contas (") + funcoes::VersaoPrograma() + QStringLiteral(")"));
+  dm_.abreCliente();
+  ckFonCodigo->clear();
+  const RowSet fontes = dm_.consultaExercicio(QStringLiteral("SELECT * FROM FONCODIGO"));
+  for (int i = 0; i < fontes.rows.size(); ++i)
+    adicionaMarcavel(ckFonCodigo, fontes.value(i, QStringLiteral("FONCODIGO")).toString() + QStringLiteral("-") +
+                                      fontes.value(i, QStringLiteral("FONCODIGODESC")).toString().left(50));
+  // The entity's revenue mask, written with zeros, becomes the code field's mask.
+  const QString mascara = dm_.cliente(QStringLiteral("MASCARA_RECEITA")).toString().trimmed();
+  if (!mascara.isEmpty()) edcategoria->setInputMask(QString(mascara).replace(QLatin1Char('0'), QLatin1Char('9')) +
+                                                    QStringLiteral(";_"));
+  categoriaVazia_ = edcategoria->displayText();
+  categoriaVazia_.replace(QLatin1Char('_'), QLatin1Char(' '));
+  DATAINICIAL->setFocus();
+}
+
+void TfrmconsolidacaocomparaReceita::REntidadeClick() {
+  PAINELEMPRESA->setVisible(rbEntidade->isChecked());
+  PAINELGRUPO->setVisible(rbGrupo->isChecked());
+}
+
+void TfrmconsolidacaocomparaReceita::editempresaExit() {
+  LABELEMPRESA->clear();
+  if (editempresa->text().trimmed().isEmpty()) return;
+  const RowSet r = dm_.consultaExercicio(QStringLiteral("select nome from TABEMPRESA where empresa = ?"),
+                                         {editempresa->text().trimmed().toInt()});
+  if (!r.isEmpty()) {
+    LABELEMPRESA->setText(r.value(0, QStringLiteral("NOME")).toString());
+    return;
+  }
+  const ui::WindowResult escolha = ui::port().openWindow({QStringLiteral("TFrmPesquisaEmpresa"), {}});
+  if (!escolha.confirmed) return;
+  editempresa->setText(escolha.values.value(QStringLiteral("EMPRESA")).toString());
+  LABELEMPRESA->setText(escolha.values.value(QStringLiteral("NOME")).toString());
+}
+
+void TfrmconsolidacaocomparaReceita::edgrupoExit() {
+  LBLGRUPO->clear();
+  if (edgrupo->text().trimmed().isEmpty()) return;
+  const RowSet r = dm_.consultaExercicio(QStringLiteral("select descricao from TABEMPGRUPO where GRUPO = ?"),
+                                         {edgrupo->text().trimmed().toInt()});
+  if (!r.isEmpty()) {
+    LBLGRUPO->setText(r.value(0, QStringLiteral("DESCRICAO")).toString());
+    return;
+  }
+  const ui::WindowResult escolha = ui::port().openWindow({QStringLiteral("TFLocalizaEmpGrupo"), {}});
+  if (!escolha.confirmed) return;
+  edgrupo->setText(escolha.values.value(QStringLiteral("GRUPO")).toString());
+  LBLGRUPO->setText(escolha.values.value(QStringLiteral("DESCRICAO")).toString());
+}
+
+void TfrmconsolidacaocomparaReceita::EdFonteSTNExit() {
+  const QString texto = EdFonteSTN->text().trimmed();
+  if (texto.isEmpty()) return;
+  const RowSet r = dm_.consultaExercicio(QStringLiteral("select FONTE_STN from FONTE_STN where FONTE_STN = ?"), {texto});
+  if (!r.isEmpty()) return;
+  EdFonteSTN->clear();
+  const ui::WindowResult escolha = ui::port().openWindow({QStringLiteral("TFrmFonteSTN"), {}});
+  if (escolha.confirmed) EdFonteSTN->setText(escolha.values.value(QStringLiteral("FONTE_STN")).toString());
+  EdFonteSTN->setFocus();
+}
+
+relatorios::EscolhasReceita TfrmconsolidacaocomparaReceita::escolhas() const {
+  relatorios::EscolhasReceita e;
+  e.dataInicial = DATAINICIAL->displayText().replace(QLatin1Char('_'), QLatin1Char(' '));
+  e.dataFinal = DATAFINAL->displayText().replace(QLatin1Char('_'), QLatin1Char(' '));
+  for (int i = 0; i < lista->count(); ++i) e.niveis << (lista->item(i)->checkState() == Qt::Checked);
+  e.escopo = rbEntidade->isChecked() ? relatorios::Escopo::Entidade
+             : rbGrupo->isChecked()  ? relatorios::Escopo::Grupo
+                                     : relatorios::Escopo::Consolidado;
+  e.empresa = editempresa->text();
+  e.grupo = edgrupo->text();
+  e.nomeGrupo = LBLGRUPO->text();
+  e.categoria = edcategoria->displayText().replace(QLatin1Char('_'), QLatin1Char(' '));
+  e.categoriaVazia = categoriaVazia_.isEmpty() ? e.categoriaVazia : categoriaVazia_;
+  e.induso = Edinduso->text();
+  e.fongrupo = edfongrupo->text();
+  e.fonteStn = EdFonteSTN->text();
+  e.vingrupo = edVingrupo->text();
+  e.vincodigo = edVinCodigo->text();
+  e.tipos = marcados(ENS);
+  e.fontes = marcados(ckFonCodigo);
+  e.titulo = Edit1->text();
+  return e;
+}
+
+void TfrmconsolidacaocomparaReceita::BtnImprimirClick(const relatorios::SaidaRelatorio& saida) {
+  LMENSAGEM->setText(QStringLiteral("Calculando relatório. Aguarde..."));
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  struct Restaura {
+    QLabel* mensagem;
+    ~Restaura() {
+      QApplication::restoreOverrideCursor();
+      mensagem->clear();
+    }
+  } restaura{LMENSAGEM};
+  switch (comparativo_->Imprimir(escolhas(), saida)) {
+    case relatorios::Recusa::Empresa: editempresa->setFocus(); break;
+    case relatorios::Recusa::DataInicial: DATAINICIAL->setFocus(); break;
+    case relatorios::Recusa::DataFinal: DATAFINAL->setFocus(); break;
+    case relatorios::Recusa::Niveis: lista->setFocus(); break;
+    case relatorios::Recusa::Nenhuma: break;
+  }
+}
+
+void TfrmconsolidacaocomparaReceita::BtnLayoutClick() {
+  relatorios::TdmRelatorios layouts(dm_);
+  report::Report& r = comparativo_->relatorio2();
+  if (!r.pipeline(QStringLiteral("PipeCargos")))
+    r.addPipeline(report::makeRowSet(QStringLiteral("PipeCargos"), relatorios::ComparativoReceita::camposCargos()));
+  layouts.AbrirGerenciadorLayout(relatorios::ComparativoReceita::kFormulario, QString(), r, r);
+}
+
+void TfrmconsolidacaocomparaReceita::btnLogImpClick() {
+  ui::port().openWindow({QStringLiteral("TfrmLogImp"), {{QStringLiteral("origem"), objectName()}}});
+}

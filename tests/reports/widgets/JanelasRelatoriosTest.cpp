@@ -1,0 +1,127 @@
+// The revenue window, the layout manager and the print log on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSqlQueryModel>
+#include <QTreeWidget>
+
+#include "MunicipioReceita.h"
+#include "TestInstallation.h"
+#include "data/Tdm.h"
+#include "platform/report/Print.h"
+#include "platform/report/widgets/PreviewWindow.h"
+#include "platform/ui/UserInterface.h"
+#include "reports/GerenciadorLayout.h"
+#include "reports/widgets/TFRelatorio.h"
+#include "reports/widgets/TfrmLogImp.h"
+#include "reports/widgets/TfrmconsolidacaocomparaReceita.h"
+
+using namespace municipio_receita;
+
+namespace {
+
+void marca(QListWidget* lista, const QString& texto) {
+  for (int i = 0; i < lista->count(); ++i)
+    if (lista->item(i)->text() == texto) lista->item(i)->setCheckState(Qt::Checked);
+}
+
+class Janelas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    grava(inst);
+    report::setScreenDevice([this](report::Report&, const report::Document& d) { impresso = d.textLines(); });
+    Tdm::setNivelReceita(7);
+  }
+  void TearDown() override { report::setScreenDevice({}); }
+
+  TestInstallation inst;
+  ui::ScriptedUserInterface tela;
+  ui::ScopedPort porta{&tela};
+  Tdm dm;
+  QStringList impresso;
+};
+
+TEST_F(Janelas, RevenueWindowPrintsWhatItsControlsSay) {
+  // The entity's revenue mask, written with zeros, becomes the code field's mask.
+  inst.exec(inst.openCurrent(), "UPDATE CADCLI SET MASCARA_RECEITA = '0.0.0.0.00.00'");
+  dm.abreCliente();
+  {
+    TfrmconsolidacaocomparaReceita outra(dm);
+    outra.FormShow();
+    EXPECT_EQ(outra.edcategoria->inputMask(), QString("9.9.9.9.99.99;_"));
+  }
+  inst.exec(inst.openCurrent(), "UPDATE CADCLI SET MASCARA_RECEITA = '0000.00.00.00'");
+  dm.abreCliente();
+  TfrmconsolidacaocomparaReceita janela(dm);
+  janela.FormShow();
+  EXPECT_EQ(janela.windowTitle(), "Contas (" + QString(QUAX_VERSAO) + ")");
+  EXPECT_EQ(janela.ENS->count(), 1);  // the one type of the fixture's revenue records
+
+  // Nothing chosen: the dates are asked for first.
+  janela.BtnImprimirClick();
+  EXPECT_EQ(tela.messages.last().text, QString("Especifique a data inicial!"));
+  EXPECT_TRUE(janela.LMENSAGEM->text().isEmpty());
+
+  janela.DATAINICIAL->setText("01032018");
+  janela.DATAFINAL->setText("30062018");
+  marca(janela.lista, "N1");
+  janela.rbEntidade->setChecked(true);
+  janela.editempresa->setText("1");
+  janela.BtnImprimirClick();
+  EXPECT_TRUE(impresso.contains("TOTAL | " + linhaDeTotais(soma([](const Ficha& f) { return f.empresa == 1; }))))
+      << impresso.join("\n").toStdString();
+  EXPECT_TRUE(impresso.contains("DE 01/03/2018 ATÉ 30/06/2018"));
+
+  // A partial revenue code: the untyped positions match anything.
+  janela.rbConsolidado->setChecked(true);
+  janela.edcategoria->setText("2");
+  janela.BtnImprimirClick();
+  EXPECT_TRUE(impresso.contains("TOTAL | " + linhaDeTotais(soma([](const Ficha& f) { return f.codre.startsWith('2'); }))))
+      << impresso.join("\n").toStdString();
+
+  janela.btnLogImpClick();
+  EXPECT_EQ(tela.windows.last().name, QString("TfrmLogImp"));
+  EXPECT_EQ(tela.windows.last().params["origem"].toString(), QString("frmconsolidacaocomparaReceita"));
+  janela.BtnLayoutClick();
+  EXPECT_EQ(tela.windows.last().name, QString("TFRelatorio"));
+}
+
+TEST_F(Janelas, LayoutManagerListsPreviewsAndProtects) {
+  TfrmconsolidacaocomparaReceita receita(dm);
+  report::Report& r = receita.comparativo().relatorio2();
+  relatorios::GerenciadorLayout g(dm.Conexao(), "frmconsolidacaocomparaReceita", {}, r, r);
+  TFRelatorio janela(g);
+  EXPECT_EQ(janela.lista()->topLevelItemCount(), 0);
+  tela.windowAnswers << ui::WindowResult{true, {{"valor", "Meu layout"}}};
+  janela.BtnIncluirClick();
+  ASSERT_EQ(janela.lista()->topLevelItemCount(), 1);
+  EXPECT_EQ(janela.lista()->topLevelItem(0)->text(0), QString("Meu layout"));
+  EXPECT_EQ(janela.lista()->topLevelItem(0)->text(2), QString("N"));
+  janela.seleciona("Meu layout");
+  EXPECT_EQ(janela.status(), QString("1 página(s)"));
+  janela.BtnPadraoClick();
+  EXPECT_EQ(janela.lista()->topLevelItem(0)->text(2), QString("S"));
+  const int zoom = janela.previa()->zoom();
+  janela.zoom(5);
+  EXPECT_EQ(janela.previa()->zoom(), zoom + 5);
+}
+
+TEST_F(Janelas, PrintLogShowsTheWindowsEntriesAndRefusesABadDate) {
+  inst.exec(inst.openCurrent(), "INSERT INTO LOGIMPRESSAO (ID, SISTEMA, ORIGEM, DESCRICAO, USUARIO, DATA) VALUES "
+                                "(0, 'QUAX8', 'frmconsolidacaocomparaReceita', 'Receita', 'MARIA', '2018-03-31')");
+  inst.exec(inst.openCurrent(), "INSERT INTO LOGIMPRESSAO (ID, SISTEMA, ORIGEM, DESCRICAO, USUARIO, DATA) VALUES "
+                                "(0, 'QUAX8', 'outra', 'Outra', 'MARIA', '2018-03-31')");
+  TfrmLogImp janela(dm.Conexao(), "frmconsolidacaocomparaReceita");
+  EXPECT_EQ(janela.modelo()->rowCount(), 1);
+  janela.mskD1->setText("31022018");
+  EXPECT_THROW(janela.BtnLocalizarClick(), AppError);
+  EXPECT_EQ(janela.modelo()->rowCount(), 0);
+  janela.mskD1->setText("31032018");
+  janela.BtnLocalizarClick();
+  EXPECT_EQ(janela.modelo()->rowCount(), 1);
+}
+
+}  // namespace
