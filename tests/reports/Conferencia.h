@@ -109,6 +109,15 @@ inline void confere(const report::RecordingBackend& rec, const Opcoes& o, const 
   EXPECT_TRUE(total);
 }
 
+// The report prepared from the options and laid out; what it printed.
+inline report::RecordingBackend imprimeGravando(TRelatorioDespesa& t, const Opcoes& o) {
+  EXPECT_TRUE(t.prepara(o));
+  report::RecordingBackend rec;
+  report::render(report::layout(t.Relatorio()), rec);
+  t.fecha();
+  return rec;
+}
+
 // Suites that only read share one installation.
 class SoLeitura : public ::testing::Test {
  protected:
@@ -120,13 +129,7 @@ class SoLeitura : public ::testing::Test {
     delete inst_;
     inst_ = nullptr;
   }
-  report::RecordingBackend imprime(TRelatorioDespesa& t, const Opcoes& o) {
-    EXPECT_TRUE(t.prepara(o));
-    report::RecordingBackend rec;
-    report::render(report::layout(t.Relatorio()), rec);
-    t.fecha();
-    return rec;
-  }
+  report::RecordingBackend imprime(TRelatorioDespesa& t, const Opcoes& o) { return imprimeGravando(t, o); }
   inline static TestInstallation* inst_ = nullptr;
   ui::ScriptedUserInterface tela;
   ui::ScopedPort porta{&tela};

@@ -386,6 +386,15 @@ bool TfrmconsolidacaoDespesaCat1::pesquisa(const QString& janela, const QVariant
   return r.confirmed;
 }
 
+void TfrmconsolidacaoDespesaCat1::pesquisaVinculo() {
+  QVariantMap v;
+  if (!pesquisa(QStringLiteral("TFrmPesquisaVinculo"), {}, &v)) return;
+  edVingrupo->setText(v.value(QStringLiteral("VINGRUPO")).toString());
+  edVinCodigo->setText(v.value(QStringLiteral("VINCODIGO")).toString());
+  LGRUPO->setText(v.value(QStringLiteral("VINGRUPONOME")).toString());
+  LCODIGO->setText(v.value(QStringLiteral("VINCODIGONOME")).toString());
+}
+
 void TfrmconsolidacaoDespesaCat1::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (mostrada_) return;
@@ -534,13 +543,7 @@ void TfrmconsolidacaoDespesaCat1::edVingrupoExit() {
   if (grupo.isEmpty() || pesquisasdespesa::existeVinGrupo(dm_, grupo)) return;
   ui::showMessage(QStringLiteral("Não existem vinculos iniciando com ") + grupo, QStringLiteral("Atenção"),
                   ui::Icon::Warning);
-  QVariantMap v;
-  if (pesquisa(QStringLiteral("TFrmPesquisaVinculo"), {}, &v)) {
-    edVingrupo->setText(v.value(QStringLiteral("VINGRUPO")).toString());
-    edVinCodigo->setText(v.value(QStringLiteral("VINCODIGO")).toString());
-    LGRUPO->setText(v.value(QStringLiteral("VINGRUPONOME")).toString());
-    LCODIGO->setText(v.value(QStringLiteral("VINCODIGONOME")).toString());
-  }
+  pesquisaVinculo();
 }
 
 void TfrmconsolidacaoDespesaCat1::edVinCodigoExit() {
@@ -549,13 +552,7 @@ void TfrmconsolidacaoDespesaCat1::edVinCodigoExit() {
   ui::showMessage(QStringLiteral("Não existem vinculos iniciando com grupo \"") + grupo +
                       QStringLiteral("\" and subgrupo iniciando com \"") + codigo + '"',
                   QStringLiteral("Atenção"), ui::Icon::Warning);
-  QVariantMap v;
-  if (pesquisa(QStringLiteral("TFrmPesquisaVinculo"), {}, &v)) {
-    edVingrupo->setText(v.value(QStringLiteral("VINGRUPO")).toString());
-    edVinCodigo->setText(v.value(QStringLiteral("VINCODIGO")).toString());
-    LGRUPO->setText(v.value(QStringLiteral("VINGRUPONOME")).toString());
-    LCODIGO->setText(v.value(QStringLiteral("VINCODIGONOME")).toString());
-  }
+  pesquisaVinculo();
 }
 
 void TfrmconsolidacaoDespesaCat1::CboAgrupaDropDown(int lista) {

@@ -73,6 +73,7 @@ class TfrmconsolidacaoDespesaCat1 : public QDialog {
   void mostraLista(int lista, bool visivel);
   std::array<QLabel*, 12> numeros_{};
   bool pesquisa(const QString& janela, const QVariantMap& parametros, QVariantMap* valores);
+  void pesquisaVinculo();  // the link search; a choice fills both codes and their names
 
   Tdm& dm_;
   TRelatorioDespesa relatorio_;
