@@ -7,6 +7,7 @@
 #include "data/Tdm.h"
 #include "platform/db/SqlText.h"
 #include "reports/AgrupamentosDespesa.h"
+#include "reports/TdmRelatorios.h"
 
 namespace comandos {
 namespace {
@@ -75,6 +76,7 @@ PedidoRelatorioDespesa interpretaRelatorioDespesa(QStringList args) {
     o.REntidade = filtrodespesa::Escopo::Grupo;
     o.edgrupo = grupo;
   }
+  p.layout = valor(args, QStringLiteral("--layout"));
   const QString pdf = valor(args, QStringLiteral("--pdf"));
   const QString xlsx = valor(args, QStringLiteral("--xlsx"));
   if (pdf.isEmpty() == xlsx.isEmpty()) throw UsoInvalido{QStringLiteral("Informe --pdf ARQUIVO ou --xlsx ARQUIVO.")};
@@ -107,6 +109,10 @@ int relatorioDespesa(const QStringList& args, QTextStream& out) {
                                    .value(0, QStringLiteral("DESCRICAO"))
                                    .toString();
     pedido.opcoes.ckReserva = relatorio.FormShow();
+    if (!pedido.layout.isEmpty())
+      relatorio.CarregarLayoutPadrao = [&](report::Report& r) {
+        relatorios::TdmRelatorios(dm).CarregarLayout(TRelatorioDespesa::kFormulario, r, pedido.layout);
+      };
     if (!relatorio.BtnImprimirClick(pedido.opcoes, pedido.saida)) return int(Recusado);
     out << "Relatório gravado: " << pedido.saida.arquivo << "\n";
     out.flush();

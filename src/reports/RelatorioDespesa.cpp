@@ -10,6 +10,7 @@
 #include "reports/AgrupamentosDespesa.h"
 #include "reports/ConsultaDespesa.h"
 #include "reports/LayoutDespesa.h"
+#include "reports/TdmRelatorios.h"
 
 namespace {
 
@@ -47,7 +48,9 @@ class ReservaRestaurada {
 
 const QString TRelatorioDespesa::kTitulo = QStringLiteral("COMPARATIVO DA DESPESA AUT./REALIZ.");
 
-TRelatorioDespesa::TRelatorioDespesa(Tdm& dm) : dm_(dm), relatorio_(layoutdespesa::Relatorio()) {}
+TRelatorioDespesa::TRelatorioDespesa(Tdm& dm) : dm_(dm), relatorio_(layoutdespesa::Relatorio()) {
+  CarregarLayoutPadrao = [this](report::Report& r) { relatorios::TdmRelatorios(dm_).CarregarLayoutPadrao(kFormulario, r); };
+}
 
 TRelatorioDespesa::~TRelatorioDespesa() = default;
 
@@ -134,6 +137,8 @@ void TRelatorioDespesa::consulta(const filtrodespesa::Opcoes& o, const QString& 
   } fimDaEspera;
   if (etapa) etapa(QStringLiteral("Consultando a despesa do período"));
   query2_ = consultadespesa::abre(dm_, inicio, fim, filtro);
+  inicio_ = inicio;
+  fim_ = fim;
   reserva.restaura();
 }
 
@@ -242,6 +247,11 @@ void TRelatorioDespesa::imprime(const Saida& saida) {
       funcoes::ImprimeRelatorio(r, QString());
       break;
   }
+}
+
+void TRelatorioDespesa::reabre() {
+  query2_ = consultadespesa::abre(dm_, inicio_, fim_, filtro_);
+  relatorio_->setDataPipeline(query2_);
 }
 
 void TRelatorioDespesa::fecha() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -41,6 +42,10 @@ class TRelatorioDespesa {
   void imprime(const Saida& saida);
   // Releases the report data ("query2" closed).
   void fecha();
+  // Opens the report data again for the layout manager's preview: the period and filter of the last
+  // print, or before the first one a sample month (January 2013) without a filter. The reserve flag is not
+  // touched.
+  void reabre();
   // prepara, imprime and fecha; the data is released and the progress text emptied however it ends.
   bool BtnImprimirClick(const filtrodespesa::Opcoes& opcoes, const Saida& saida);
 
@@ -50,8 +55,9 @@ class TRelatorioDespesa {
   // The SQL filter of the last prepara.
   const QString& filtro() const { return filtro_; }
 
-  // Loads the default stored layout of the report over `Relatorio` (the layout store installs it); none:
-  // the report keeps the layout it has.
+  // Loads the stored layout over `Relatorio` at the start of every print. By default the layout store's
+  // default layout of this window (none stored: the report keeps the layout it has); the command line's
+  // --layout puts a layout chosen by name here.
   std::function<void(report::Report&)> CarregarLayoutPadrao;
   // The progress label LMENSAGEM ("Calculando relatório. Aguarde...", empty when done) and the stages of
   // the query, for the window's wait text.
@@ -61,6 +67,8 @@ class TRelatorioDespesa {
   std::function<void(const QString&)> foco;
 
   static const QString kTitulo;  // "COMPARATIVO DA DESPESA AUT./REALIZ."
+  // The window's name, under which its layouts are stored.
+  static inline const QString kFormulario = QStringLiteral("frmconsolidacaoDespesaCat1");
 
  private:
   void configuraGrupos(const filtrodespesa::Opcoes& o);
@@ -73,4 +81,5 @@ class TRelatorioDespesa {
   std::unique_ptr<report::Report> relatorio_;
   std::shared_ptr<report::RowSetPipeline> query2_;
   QString filtro_;
+  QDate inicio_{2013, 1, 1}, fim_{2013, 1, 31};
 };

@@ -78,6 +78,7 @@ TEST_F(Inicio, StatusBarShowsExerciseEntityVersionAndUser) {
       {p.mnuCamposDespesa, "TFRelacionaSIOPE"},  {p.mnuComparativoDespesa, "TfrmconsolidacaoDespesaCat1"},
       {p.mnuComparativoReceita, "TfrmconsolidacaocomparaReceita"}};
   for (const auto& [acao, janela] : itens) EXPECT_EQ(acao->isEnabled(), ui::hasWindow(janela)) << acao->text().toStdString();
+  EXPECT_TRUE(p.mnuComparativoDespesa->isEnabled());
 }
 
 TEST_F(Inicio, StatesWithoutARuleGetTheParameterItems) {

@@ -47,7 +47,8 @@ struct Esperado {
 
 inline Esperado esperado(const Opcoes& o, const std::function<bool(const comparativo::Ficha&)>& entra = {}) {
   QStringList campos;
-  for (const QString& a : o.agrupamentos) campos << agrupamentos::RetornaNomeLogicoCampo(a);
+  for (const QString& a : o.agrupamentos)
+    if (!a.isEmpty()) campos << agrupamentos::RetornaNomeLogicoCampo(a);
   if (o.chFicha) campos << "FICHA";
   Esperado e;
   for (const comparativo::Ficha& f : comparativo::fichas()) {
@@ -69,7 +70,9 @@ inline constexpr double kMargem = 6.35;
 // nine amounts are the numbers of the line, left to right. Every header must carry the totals worked out
 // independently, and every expected group must have printed exactly once.
 inline void confere(const report::RecordingBackend& rec, const Opcoes& o, const Esperado& e) {
-  QStringList niveis = o.agrupamentos;
+  QStringList niveis;
+  for (const QString& a : o.agrupamentos)
+    if (!a.isEmpty()) niveis << a;
   if (o.chFicha) niveis << "FICHA";
   QStringList caminho;
   std::set<QString> vistos;
@@ -106,6 +109,15 @@ inline void confere(const report::RecordingBackend& rec, const Opcoes& o, const 
   EXPECT_TRUE(total);
 }
 
+// The report prepared from the options and laid out; what it printed.
+inline report::RecordingBackend imprimeGravando(TRelatorioDespesa& t, const Opcoes& o) {
+  EXPECT_TRUE(t.prepara(o));
+  report::RecordingBackend rec;
+  report::render(report::layout(t.Relatorio()), rec);
+  t.fecha();
+  return rec;
+}
+
 // Suites that only read share one installation.
 class SoLeitura : public ::testing::Test {
  protected:
@@ -117,13 +129,7 @@ class SoLeitura : public ::testing::Test {
     delete inst_;
     inst_ = nullptr;
   }
-  report::RecordingBackend imprime(TRelatorioDespesa& t, const Opcoes& o) {
-    EXPECT_TRUE(t.prepara(o));
-    report::RecordingBackend rec;
-    report::render(report::layout(t.Relatorio()), rec);
-    t.fecha();
-    return rec;
-  }
+  report::RecordingBackend imprime(TRelatorioDespesa& t, const Opcoes& o) { return imprimeGravando(t, o); }
   inline static TestInstallation* inst_ = nullptr;
   ui::ScriptedUserInterface tela;
   ui::ScopedPort porta{&tela};

@@ -31,13 +31,7 @@ class RelatorioDespesa : public ::testing::Test {
  protected:
   void SetUp() override { comparativo::cria(inst); }
 
-  report::RecordingBackend imprime(TRelatorioDespesa& t, const Opcoes& o) {
-    EXPECT_TRUE(t.prepara(o));
-    report::RecordingBackend rec;
-    report::render(report::layout(t.Relatorio()), rec);
-    t.fecha();
-    return rec;
-  }
+  report::RecordingBackend imprime(TRelatorioDespesa& t, const Opcoes& o) { return imprimeGravando(t, o); }
 
   TestInstallation inst;
   ui::ScriptedUserInterface tela;

@@ -9,6 +9,7 @@
 #include "reports/widgets/TFRelatorio.h"
 #include "reports/widgets/TFRelatorioImp.h"
 #include "reports/widgets/TfrmLogImp.h"
+#include "reports/widgets/TfrmconsolidacaoDespesaCat1.h"
 #include "reports/widgets/TfrmconsolidacaocomparaReceita.h"
 #include "data/Tdm.h"
 
@@ -43,6 +44,12 @@ void registraJanelasRelatorios() {
   ui::registerWindow(QStringLiteral("TfrmconsolidacaocomparaReceita"), [](const ui::WindowRequest&) {
     if (!Tdm::dm()) return ui::WindowResult{};
     TfrmconsolidacaocomparaReceita janela(*Tdm::dm(), pai());
+    janela.exec();
+    return ui::WindowResult{true, {}};
+  });
+  ui::registerWindow(QStringLiteral("TfrmconsolidacaoDespesaCat1"), [](const ui::WindowRequest&) {
+    if (!Tdm::dm()) return ui::WindowResult{};
+    TfrmconsolidacaoDespesaCat1 janela(*Tdm::dm(), pai());
     janela.exec();
     return ui::WindowResult{true, {}};
   });

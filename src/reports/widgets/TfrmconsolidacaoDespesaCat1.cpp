@@ -1,0 +1,615 @@
+#include "reports/widgets/TfrmconsolidacaoDespesaCat1.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "data/Funcoes.h"
+#include "data/Tdm.h"
+#include "platform/ui/UserInterface.h"
+#include "platform/ui/WindowRegistry.h"
+#include "reports/AgrupamentosDespesa.h"
+#include "reports/PesquisasDespesa.h"
+#include "reports/TdmRelatorios.h"
+
+namespace {
+
+// A masked edit's text as the suite reads it: the mask's literals, and a blank for every empty position.
+QString textoMascarado(const QLineEdit* e) { return e->displayText().replace('_', ' '); }
+
+QLineEdit* edicao(const QString& nome, QWidget* pai, const QString& mascara = {}, int maximo = 0) {
+  auto* e = new QLineEdit(pai);
+  e->setObjectName(nome);
+  if (!mascara.isEmpty()) e->setInputMask(mascara);
+  if (maximo > 0) e->setMaxLength(maximo);
+  return e;
+}
+
+QLabel* rotulo(const QString& nome, QWidget* pai) {
+  auto* l = new QLabel(pai);
+  l->setObjectName(nome);
+  l->setMinimumWidth(160);
+  return l;
+}
+
+QToolButton* busca(const QString& nome, const QString& dica, QWidget* pai) {
+  auto* b = new QToolButton(pai);
+  b->setObjectName(nome);
+  b->setText(QStringLiteral("..."));
+  b->setToolTip(dica);
+  return b;
+}
+
+QListWidget* listaMarcavel(const QString& nome, QWidget* pai) {
+  auto* l = new QListWidget(pai);
+  l->setObjectName(nome);
+  return l;
+}
+
+void preencheMarcavel(QListWidget* lista, const QStringList& itens) {
+  lista->clear();
+  for (const QString& t : itens) {
+    auto* item = new QListWidgetItem(t, lista);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+}
+
+QList<funcoes::ItemMarcado> marcados(const QListWidget* lista) {
+  QList<funcoes::ItemMarcado> out;
+  for (int i = 0; i < lista->count(); ++i)
+    out << funcoes::ItemMarcado{lista->item(i)->text(), lista->item(i)->checkState() == Qt::Checked};
+  return out;
+}
+
+}  // namespace
+
+TfrmconsolidacaoDespesaCat1::TfrmconsolidacaoDespesaCat1(Tdm& dm, QWidget* parent)
+    : QDialog(parent), dm_(dm), relatorio_(dm) {
+  setObjectName(TRelatorioDespesa::kFormulario);
+  constroi();
+  // FormCreate: the budget-record types of the database.
+  preencheMarcavel(ENS, pesquisasdespesa::tiposDeFicha(dm_));
+  relatorio_.LMENSAGEM = [this](const QString& texto) {
+    LMENSAGEM->setText(texto);
+    LMENSAGEM->repaint();
+  };
+  relatorio_.foco = [this](const QString& controle) {
+    if (auto* w = findChild<QWidget*>(controle)) w->setFocus();
+  };
+}
+
+TfrmconsolidacaoDespesaCat1::~TfrmconsolidacaoDespesaCat1() = default;
+
+void TfrmconsolidacaoDespesaCat1::constroi() {
+  auto* raiz = new QVBoxLayout(this);
+
+  auto* barra = new QHBoxLayout;
+  auto* titulo = new QLabel(TRelatorioDespesa::kTitulo, this);
+  titulo->setObjectName(QStringLiteral("lblTituloJanela"));
+  QFont f = titulo->font();
+  f.setBold(true);
+  titulo->setFont(f);
+  barra->addWidget(titulo, 1);
+  btnLogImp = busca(QStringLiteral("btnLogImp"), QStringLiteral("Log de impressão"), this);
+  btnLogImp->setText(QStringLiteral("Log"));
+  barra->addWidget(btnLogImp);
+  raiz->addLayout(barra);
+
+  auto* corpo = new QHBoxLayout;
+  auto* esquerda = new QVBoxLayout;
+  auto* direita = new QVBoxLayout;
+  corpo->addLayout(esquerda, 3);
+  corpo->addLayout(direita, 2);
+  raiz->addLayout(corpo);
+
+  // Period and entity scope.
+  auto* periodo = new QGroupBox(QStringLiteral("Período"), this);
+  auto* lp = new QHBoxLayout(periodo);
+  DATAINICIAL = edicao(QStringLiteral("DATAINICIAL"), periodo, QStringLiteral("99/99/9999;_"));
+  DATAFINAL = edicao(QStringLiteral("DATAFINAL"), periodo, QStringLiteral("99/99/9999;_"));
+  lp->addWidget(new QLabel(QStringLiteral("De:"), periodo));
+  lp->addWidget(DATAINICIAL);
+  lp->addWidget(new QLabel(QStringLiteral("Até:"), periodo));
+  lp->addWidget(DATAFINAL);
+  esquerda->addWidget(periodo);
+
+  auto* escopo = new QGroupBox(this);
+  escopo->setObjectName(QStringLiteral("REntidade"));
+  auto* le = new QHBoxLayout(escopo);
+  REntidade = new QButtonGroup(this);
+  const QStringList modos = {QStringLiteral("Consolidado"), QStringLiteral("Entidade   "), QStringLiteral("Grupo      ")};
+  for (int i = 0; i < modos.size(); ++i) {
+    auto* r = new QRadioButton(modos[i], escopo);
+    r->setObjectName(QStringLiteral("REntidade%1").arg(i));
+    REntidade->addButton(r, i);
+    le->addWidget(r);
+  }
+  REntidade->button(0)->setChecked(true);
+  esquerda->addWidget(escopo);
+
+  PAINELEMPRESA = new QGroupBox(QStringLiteral("Entidade"), this);
+  PAINELEMPRESA->setObjectName(QStringLiteral("PAINELEMPRESA"));
+  auto* lemp = new QHBoxLayout(PAINELEMPRESA);
+  editempresa = edicao(QStringLiteral("editempresa"), PAINELEMPRESA);
+  editempresa->setMaximumWidth(70);
+  auto* SpeedButton4 = busca(QStringLiteral("SpeedButton4"), QStringLiteral("Consulta tabela de Entidades"), PAINELEMPRESA);
+  LABELEMPRESA = rotulo(QStringLiteral("LABELEMPRESA"), PAINELEMPRESA);
+  lemp->addWidget(editempresa);
+  lemp->addWidget(SpeedButton4);
+  lemp->addWidget(LABELEMPRESA, 1);
+  esquerda->addWidget(PAINELEMPRESA);
+
+  PAINELGRUPO = new QGroupBox(QStringLiteral("Grupo de Entidade"), this);
+  PAINELGRUPO->setObjectName(QStringLiteral("PAINELGRUPO"));
+  auto* lgr = new QHBoxLayout(PAINELGRUPO);
+  edgrupo = edicao(QStringLiteral("edgrupo"), PAINELGRUPO);
+  edgrupo->setMaximumWidth(70);
+  auto* spGrupo = busca(QStringLiteral("spGrupo"), QStringLiteral("Consulta tabela de Grupo de Entidades"), PAINELGRUPO);
+  LBLGRUPO = rotulo(QStringLiteral("LBLGRUPO"), PAINELGRUPO);
+  lgr->addWidget(edgrupo);
+  lgr->addWidget(spGrupo);
+  lgr->addWidget(LBLGRUPO, 1);
+  esquerda->addWidget(PAINELGRUPO);
+
+  // Filters.
+  auto* filtros = new QGroupBox(this);
+  auto* lf = new QGridLayout(filtros);
+  edlocal = edicao(QStringLiteral("edlocal"), filtros, QStringLiteral("9999999;_"));
+  EDFUNCIONAL = edicao(QStringLiteral("EDFUNCIONAL"), filtros, QStringLiteral("99.999.9999.9999.9999;_"));
+  edcategoria = edicao(QStringLiteral("edcategoria"), filtros, QStringLiteral("9.9.99.99.99;_"));
+  Edinduso = edicao(QStringLiteral("Edinduso"), filtros, {}, 2);
+  edfongrupo = edicao(QStringLiteral("edfongrupo"), filtros, {}, 3);
+  EdFonteSTN = edicao(QStringLiteral("EdFonteSTN"), filtros, {}, 5);
+  EdFonteSTN->setPlaceholderText(QStringLiteral("0.000"));
+  auto* btninduso = busca(QStringLiteral("btninduso"), {}, filtros);
+  auto* btnfongrupo = busca(QStringLiteral("btnfongrupo"), {}, filtros);
+  auto* btnloctipo = busca(QStringLiteral("btnloctipo"), QStringLiteral("Consulta Tabela de Fonte de Recurso STN"), filtros);
+  lf->addWidget(new QLabel(QStringLiteral("Unidade"), filtros), 0, 0);
+  lf->addWidget(edlocal, 1, 0);
+  lf->addWidget(new QLabel(QStringLiteral("Funcional"), filtros), 0, 1);
+  lf->addWidget(EDFUNCIONAL, 1, 1);
+  lf->addWidget(new QLabel(QStringLiteral("Categoria Econ"), filtros), 0, 2);
+  lf->addWidget(edcategoria, 1, 2);
+  auto* fontesLinha = new QHBoxLayout;
+  fontesLinha->addWidget(new QLabel(QStringLiteral("FonId."), filtros));
+  fontesLinha->addWidget(Edinduso);
+  fontesLinha->addWidget(btninduso);
+  fontesLinha->addWidget(new QLabel(QStringLiteral("FonGr."), filtros));
+  fontesLinha->addWidget(edfongrupo);
+  fontesLinha->addWidget(btnfongrupo);
+  fontesLinha->addWidget(new QLabel(QStringLiteral("Fonte de Recurso STN"), filtros));
+  fontesLinha->addWidget(EdFonteSTN);
+  fontesLinha->addWidget(btnloctipo);
+  lf->addLayout(fontesLinha, 2, 0, 1, 3);
+  esquerda->addWidget(filtros);
+
+  auto* tipos = new QGroupBox(QStringLiteral("Tipo da Ficha de Despesa"), this);
+  auto* lt = new QVBoxLayout(tipos);
+  ENS = listaMarcavel(QStringLiteral("ENS"), tipos);
+  ENS->setFlow(QListView::LeftToRight);
+  ENS->setWrapping(true);
+  ENS->setGridSize(QSize(90, 22));
+  ENS->setMaximumHeight(56);
+  lt->addWidget(ENS);
+  esquerda->addWidget(tipos);
+
+  auto* opcoes = new QHBoxLayout;
+  chprocessado = new QCheckBox(QStringLiteral("Separar a pagar processado\ne não processado"), this);
+  chprocessado->setObjectName(QStringLiteral("chprocessado"));
+  ckReserva = new QCheckBox(QStringLiteral("Considerar Empenhos de Reserva"), this);
+  ckReserva->setObjectName(QStringLiteral("ckReserva"));
+  ckIntra = new QCheckBox(QStringLiteral("Sem Despesa Intra-Orçamentária"), this);
+  ckIntra->setObjectName(QStringLiteral("ckIntra"));
+  opcoes->addWidget(chprocessado);
+  opcoes->addWidget(ckReserva);
+  opcoes->addWidget(ckIntra);
+  esquerda->addLayout(opcoes);
+
+  auto* linhaFontes = new QHBoxLayout;
+  auto* caixaFon = new QGroupBox(QStringLiteral("FonCodigo"), this);
+  auto* lfc = new QVBoxLayout(caixaFon);
+  ckFonCodigo = listaMarcavel(QStringLiteral("ckFonCodigo"), caixaFon);
+  lfc->addWidget(ckFonCodigo);
+  linhaFontes->addWidget(caixaFon, 2);
+  auto* infantil = new QGroupBox(QStringLiteral("Educação Infantil"), this);
+  auto* li = new QVBoxLayout(infantil);
+  ckCreche = new QCheckBox(QStringLiteral("Creche"), infantil);
+  ckCreche->setObjectName(QStringLiteral("ckCreche"));
+  ckPreEscola = new QCheckBox(QStringLiteral("Pré Escola"), infantil);
+  ckPreEscola->setObjectName(QStringLiteral("ckPreEscola"));
+  btnClassifica = new QPushButton(QStringLiteral("Classificação"), infantil);
+  btnClassifica->setObjectName(QStringLiteral("btnClassifica"));
+  li->addWidget(ckCreche);
+  li->addWidget(ckPreEscola);
+  li->addWidget(btnClassifica);
+  linhaFontes->addWidget(infantil, 1);
+  esquerda->addLayout(linhaFontes);
+
+  auto* vinculo = new QGroupBox(QStringLiteral("Código de Aplicação (Vinculo)"), this);
+  auto* lv = new QGridLayout(vinculo);
+  edVingrupo = edicao(QStringLiteral("edVingrupo"), vinculo, {}, 3);
+  edVinCodigo = edicao(QStringLiteral("edVinCodigo"), vinculo, {}, 3);
+  auto* btnconsultaPre = busca(QStringLiteral("btnconsultaPre"), QStringLiteral("Consulta tabela de Vinculos"), vinculo);
+  LGRUPO = rotulo(QStringLiteral("LGRUPO"), vinculo);
+  LCODIGO = rotulo(QStringLiteral("LCODIGO"), vinculo);
+  lv->addWidget(new QLabel(QStringLiteral("Grupo"), vinculo), 0, 0);
+  lv->addWidget(edVingrupo, 0, 1);
+  lv->addWidget(btnconsultaPre, 0, 2);
+  lv->addWidget(LGRUPO, 0, 3);
+  lv->addWidget(new QLabel(QStringLiteral("Codigo"), vinculo), 1, 0);
+  lv->addWidget(edVinCodigo, 1, 1);
+  lv->addWidget(LCODIGO, 1, 3);
+  esquerda->addWidget(vinculo);
+
+  auto* caixaTitulo = new QGroupBox(QStringLiteral("Título para o Relatório"), this);
+  auto* ltit = new QVBoxLayout(caixaTitulo);
+  Edit1 = edicao(QStringLiteral("Edit1"), caixaTitulo);
+  ltit->addWidget(Edit1);
+  esquerda->addWidget(caixaTitulo);
+
+  // Groupings.
+  auto* agrupar = new QGroupBox(QStringLiteral("Agrupar por"), this);
+  auto* la = new QGridLayout(agrupar);
+  for (int i = 0; i < agrupamentos::kListas; ++i) {
+    auto* c = new QComboBox(agrupar);
+    c->setObjectName(QStringLiteral("CboAgrupa%1").arg(i + 1));
+    c->addItems(QStringList{QString()} + agrupamentos::nomes());
+    c->setCurrentIndex(0);
+    c->setVisible(i == 0);
+    c->installEventFilter(this);
+    auto* n = new QLabel(QStringLiteral("%1- ").arg(i + 1), agrupar);
+    n->setBuddy(c);
+    n->setVisible(i == 0);
+    numeros_[size_t(i)] = n;
+    la->addWidget(n, i, 0);
+    la->addWidget(c, i, 1);
+    CboAgrupa[size_t(i)] = c;
+    connect(c, &QComboBox::currentTextChanged, this, [this, i] {
+      if (!preenchendo_) CboAgrupaChange(i);
+    });
+  }
+  btngrupo = new QPushButton(QStringLiteral("Limpar Agrupamento"), agrupar);
+  btngrupo->setObjectName(QStringLiteral("btngrupo"));
+  chFicha = new QCheckBox(QStringLiteral("Mostrar Fichas"), agrupar);
+  chFicha->setObjectName(QStringLiteral("chFicha"));
+  chFicha->setChecked(true);
+  chDestaque = new QCheckBox(QStringLiteral("Destacar Agrupamento"), agrupar);
+  chDestaque->setObjectName(QStringLiteral("chDestaque"));
+  chDestaque->setChecked(true);
+  la->addWidget(btngrupo, agrupamentos::kListas, 0, 1, 2);
+  la->addWidget(chFicha, agrupamentos::kListas + 1, 0, 1, 2);
+  la->addWidget(chDestaque, agrupamentos::kListas + 2, 0, 1, 2);
+  la->setRowStretch(agrupamentos::kListas + 3, 1);
+  direita->addWidget(agrupar);
+
+  LMENSAGEM = new QLabel(this);
+  LMENSAGEM->setObjectName(QStringLiteral("LMENSAGEM"));
+  raiz->addWidget(LMENSAGEM);
+
+  auto* botoes = new QHBoxLayout;
+  BtnLayout = new QPushButton(QStringLiteral("&Layout "), this);
+  BtnLayout->setObjectName(QStringLiteral("BtnLayout"));
+  BtnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
+  BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
+  btncancel = new QPushButton(QStringLiteral("Cancela&r"), this);
+  btncancel->setObjectName(QStringLiteral("btncancel"));
+  botoes->addStretch(1);
+  botoes->addWidget(BtnLayout);
+  botoes->addWidget(BtnImprimir);
+  botoes->addWidget(btncancel);
+  raiz->addLayout(botoes);
+
+  // Enter or Down moves to the next control, Up to the previous one.
+  for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
+
+  connect(REntidade, &QButtonGroup::idClicked, this, [this] { REntidadeClick(); });
+  connect(editempresa, &QLineEdit::editingFinished, this, [this] { editempresaExit2(); });
+  connect(edgrupo, &QLineEdit::editingFinished, this, [this] { edgrupoExit(); });
+  connect(Edinduso, &QLineEdit::editingFinished, this, [this] { EdindusoExit(); });
+  connect(edfongrupo, &QLineEdit::editingFinished, this, [this] { edfongrupoExit(); });
+  connect(EdFonteSTN, &QLineEdit::editingFinished, this, [this] { EdFonteSTNExit(); });
+  connect(edVingrupo, &QLineEdit::editingFinished, this, [this] { edVingrupoExit(); });
+  connect(edVinCodigo, &QLineEdit::editingFinished, this, [this] { edVinCodigoExit(); });
+  connect(SpeedButton4, &QToolButton::clicked, this, [this] {
+    QVariantMap v;
+    if (pesquisa(QStringLiteral("TFrmPesquisaEmpresa"), {}, &v)) {
+      editempresa->setText(v.value(QStringLiteral("EMPRESA")).toString());
+      LABELEMPRESA->setText(v.value(QStringLiteral("NOME")).toString());
+    }
+    if (editempresa->isEnabled()) editempresa->setFocus();
+  });
+  connect(spGrupo, &QToolButton::clicked, this, [this] {
+    QVariantMap v;
+    if (pesquisa(QStringLiteral("TFLocalizaEmpGrupo"), {}, &v)) {
+      edgrupo->setText(v.value(QStringLiteral("GRUPO")).toString());
+      LBLGRUPO->setText(v.value(QStringLiteral("DESCRICAO")).toString());
+    }
+    if (edgrupo->isEnabled()) edgrupo->setFocus();
+  });
+  connect(btninduso, &QToolButton::clicked, this, [this] {
+    QVariantMap v;
+    if (pesquisa(QStringLiteral("Tfrmpesquisa"),
+                 {{"consulta", "select * from foninduso"}, {"TABELA", "foninduso"}, {"CAMPO", "DESCRICAO"}}, &v))
+      Edinduso->setText(v.value(QStringLiteral("FONINDUSO")).toString());
+  });
+  connect(btnfongrupo, &QToolButton::clicked, this, [this] {
+    QVariantMap v;
+    if (pesquisa(QStringLiteral("Tfrmpesquisa"),
+                 {{"consulta", "select * from fongrupo"}, {"TABELA", "fongrupo"}, {"CAMPO", "FONGRUPODESC"}}, &v))
+      edfongrupo->setText(v.value(QStringLiteral("FONGRUPO")).toString());
+  });
+  connect(btnloctipo, &QToolButton::clicked, this, [this] {
+    QVariantMap v;
+    if (pesquisa(QStringLiteral("TFrmFonteSTN"), {}, &v)) EdFonteSTN->setText(v.value(QStringLiteral("FONTE_STN")).toString());
+    EdFonteSTN->setFocus();
+  });
+  connect(btnconsultaPre, &QToolButton::clicked, this, [this] {
+    QVariantMap v;
+    if (pesquisa(QStringLiteral("TFrmPesquisaVinculo"), {}, &v)) {
+      edVingrupo->setText(v.value(QStringLiteral("VINGRUPO")).toString());
+      edVinCodigo->setText(v.value(QStringLiteral("VINCODIGO")).toString());
+      LGRUPO->setText(v.value(QStringLiteral("VINGRUPONOME")).toString());
+      LCODIGO->setText(v.value(QStringLiteral("VINCODIGONOME")).toString());
+    }
+    edVingrupo->setFocus();
+  });
+  connect(btnClassifica, &QPushButton::clicked, this,
+          [] { ui::port().openWindow({QStringLiteral("TfrmEDInfantil"), {}}); });
+  connect(btnLogImp, &QToolButton::clicked, this, [this] {
+    ui::port().openWindow({QStringLiteral("TfrmLogImp"), {{QStringLiteral("origem"), objectName()}}});
+  });
+  connect(btngrupo, &QPushButton::clicked, this, [this] { btngrupoClick(); });
+  connect(BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
+  connect(BtnLayout, &QPushButton::clicked, this, [this] { BtnLayoutClick(); });
+  connect(btncancel, &QPushButton::clicked, this, &QDialog::close);
+
+  REntidadeClick();
+}
+
+bool TfrmconsolidacaoDespesaCat1::pesquisa(const QString& janela, const QVariantMap& parametros, QVariantMap* valores) {
+  const ui::WindowResult r = ui::port().openWindow({janela, parametros});
+  if (r.confirmed) *valores = r.values;
+  return r.confirmed;
+}
+
+void TfrmconsolidacaoDespesaCat1::pesquisaVinculo() {
+  QVariantMap v;
+  if (!pesquisa(QStringLiteral("TFrmPesquisaVinculo"), {}, &v)) return;
+  edVingrupo->setText(v.value(QStringLiteral("VINGRUPO")).toString());
+  edVinCodigo->setText(v.value(QStringLiteral("VINCODIGO")).toString());
+  LGRUPO->setText(v.value(QStringLiteral("VINGRUPONOME")).toString());
+  LCODIGO->setText(v.value(QStringLiteral("VINCODIGONOME")).toString());
+}
+
+void TfrmconsolidacaoDespesaCat1::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (mostrada_) return;
+  mostrada_ = true;
+  FormShow();
+  DATAINICIAL->setFocus();  // FormActivate
+}
+
+void TfrmconsolidacaoDespesaCat1::FormShow() {
+  ckReserva->setChecked(relatorio_.FormShow());
+  setWindowTitle(QStringLiteral("Contas (") + funcoes::VersaoPrograma() + ')');
+  dm_.abreCliente();
+  preencheMarcavel(ckFonCodigo, pesquisasdespesa::itensFonCodigo(dm_));
+  btnLogImp->setEnabled(ui::hasWindow(QStringLiteral("TfrmLogImp")));
+}
+
+void TfrmconsolidacaoDespesaCat1::closeEvent(QCloseEvent* event) {
+  relatorio_.FormClose();
+  QDialog::closeEvent(event);
+}
+
+bool TfrmconsolidacaoDespesaCat1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
+    const int tecla = static_cast<QKeyEvent*>(event)->key();
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Down) {
+      focusNextChild();
+      return true;
+    }
+    if (tecla == Qt::Key_Up) {
+      focusPreviousChild();
+      return true;
+    }
+  }
+  // A grouping list rebuilds its entries just before it opens.
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
+    for (int i = 0; i < agrupamentos::kListas; ++i)
+      if (watched == CboAgrupa[size_t(i)] &&
+          (event->type() == QEvent::MouseButtonPress ||
+           static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4))
+        CboAgrupaDropDown(i);
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+filtrodespesa::Opcoes TfrmconsolidacaoDespesaCat1::opcoes() const {
+  filtrodespesa::Opcoes o;
+  o.DATAINICIAL = textoMascarado(DATAINICIAL);
+  o.DATAFINAL = textoMascarado(DATAFINAL);
+  o.REntidade = filtrodespesa::Escopo(std::max(0, REntidade->checkedId()));
+  o.editempresa = editempresa->text();
+  o.edgrupo = edgrupo->text();
+  o.LBLGRUPO = LBLGRUPO->text();
+  o.edlocal = textoMascarado(edlocal);
+  o.EDFUNCIONAL = textoMascarado(EDFUNCIONAL);
+  o.edcategoria = textoMascarado(edcategoria);
+  o.Edinduso = Edinduso->text();
+  o.edfongrupo = edfongrupo->text();
+  o.EdFonteSTN = EdFonteSTN->text();
+  o.edVingrupo = edVingrupo->text();
+  o.edVinCodigo = edVinCodigo->text();
+  o.ENS = marcados(ENS);
+  o.ckFonCodigo = marcados(ckFonCodigo);
+  o.ckIntra = ckIntra->isChecked();
+  o.ckCreche = ckCreche->isChecked();
+  o.ckPreEscola = ckPreEscola->isChecked();
+  o.ckReserva = ckReserva->isChecked();
+  o.chprocessado = chprocessado->isChecked();
+  o.chFicha = chFicha->isChecked();
+  o.chDestaque = chDestaque->isChecked();
+  o.Edit1 = Edit1->text();
+  for (QComboBox* c : CboAgrupa) o.agrupamentos << c->currentText();
+  return o;
+}
+
+void TfrmconsolidacaoDespesaCat1::REntidadeClick() {
+  const int modo = REntidade->checkedId();
+  PAINELEMPRESA->setVisible(modo == 1);
+  PAINELGRUPO->setVisible(modo == 2);
+}
+
+void TfrmconsolidacaoDespesaCat1::editempresaExit2() {
+  if (editempresa->text().isEmpty()) {
+    LABELEMPRESA->clear();
+    return;
+  }
+  const std::optional<QString> nome = pesquisasdespesa::nomeEmpresa(dm_, editempresa->text());
+  LABELEMPRESA->setText(nome.value_or(QString()));
+  if (nome) return;
+  QVariantMap v;
+  if (pesquisa(QStringLiteral("TFrmPesquisaEmpresa"), {}, &v)) {
+    editempresa->setText(v.value(QStringLiteral("EMPRESA")).toString());
+    LABELEMPRESA->setText(v.value(QStringLiteral("NOME")).toString());
+  }
+  if (editempresa->isEnabled()) editempresa->setFocus();
+}
+
+void TfrmconsolidacaoDespesaCat1::edgrupoExit() {
+  if (edgrupo->text().isEmpty()) {
+    LBLGRUPO->clear();
+    return;
+  }
+  const std::optional<QString> nome = pesquisasdespesa::descricaoGrupo(dm_, edgrupo->text());
+  LBLGRUPO->setText(nome.value_or(QString()));
+  if (nome) return;
+  QVariantMap v;
+  if (pesquisa(QStringLiteral("TFLocalizaEmpGrupo"), {}, &v)) {
+    edgrupo->setText(v.value(QStringLiteral("GRUPO")).toString());
+    LBLGRUPO->setText(v.value(QStringLiteral("DESCRICAO")).toString());
+  }
+  if (edgrupo->isEnabled()) edgrupo->setFocus();
+}
+
+void TfrmconsolidacaoDespesaCat1::EdindusoExit() {
+  if (Edinduso->text().trimmed().isEmpty() || pesquisasdespesa::existeInduso(dm_, Edinduso->text())) return;
+  QVariantMap v;
+  Edinduso->setText(pesquisa(QStringLiteral("Tfrmpesquisa"),
+                             {{"consulta", "select * from foninduso"}, {"TABELA", "foninduso"}, {"CAMPO", "DESCRICAO"}},
+                             &v)
+                        ? v.value(QStringLiteral("FONINDUSO")).toString()
+                        : QString());
+}
+
+void TfrmconsolidacaoDespesaCat1::edfongrupoExit() {
+  if (edfongrupo->text().trimmed().isEmpty() || pesquisasdespesa::existeFonGrupo(dm_, edfongrupo->text())) return;
+  QVariantMap v;
+  edfongrupo->setText(pesquisa(QStringLiteral("Tfrmpesquisa"),
+                               {{"consulta", "select * from fongrupo"}, {"TABELA", "fongrupo"}, {"CAMPO", "FONGRUPODESC"}},
+                               &v)
+                          ? v.value(QStringLiteral("FONGRUPO")).toString()
+                          : QString());
+}
+
+void TfrmconsolidacaoDespesaCat1::EdFonteSTNExit() {
+  if (EdFonteSTN->text().trimmed().isEmpty()) return;
+  const QString fonte = pesquisasdespesa::formataFonteStn(EdFonteSTN->text());
+  EdFonteSTN->setText(fonte);
+  if (pesquisasdespesa::existeFonteStn(dm_, fonte)) return;
+  EdFonteSTN->clear();
+  QVariantMap v;
+  if (pesquisa(QStringLiteral("TFrmFonteSTN"), {}, &v)) EdFonteSTN->setText(v.value(QStringLiteral("FONTE_STN")).toString());
+  EdFonteSTN->setFocus();
+}
+
+void TfrmconsolidacaoDespesaCat1::edVingrupoExit() {
+  const QString grupo = edVingrupo->text();
+  if (grupo.isEmpty() || pesquisasdespesa::existeVinGrupo(dm_, grupo)) return;
+  ui::showMessage(QStringLiteral("Não existem vinculos iniciando com ") + grupo, QStringLiteral("Atenção"),
+                  ui::Icon::Warning);
+  pesquisaVinculo();
+}
+
+void TfrmconsolidacaoDespesaCat1::edVinCodigoExit() {
+  const QString grupo = edVingrupo->text(), codigo = edVinCodigo->text();
+  if (codigo.isEmpty() || pesquisasdespesa::existeVinCodigo(dm_, grupo, codigo)) return;
+  ui::showMessage(QStringLiteral("Não existem vinculos iniciando com grupo \"") + grupo +
+                      QStringLiteral("\" and subgrupo iniciando com \"") + codigo + '"',
+                  QStringLiteral("Atenção"), ui::Icon::Warning);
+  pesquisaVinculo();
+}
+
+void TfrmconsolidacaoDespesaCat1::CboAgrupaDropDown(int lista) {
+  QStringList escolhidos;
+  for (QComboBox* c : CboAgrupa) escolhidos << c->currentText();
+  preenchendo_ = true;
+  QComboBox* c = CboAgrupa[size_t(lista)];
+  c->clear();
+  c->addItems(agrupamentos::opcoesDaLista(escolhidos, lista));
+  c->setCurrentIndex(0);  // opening a list discards its own choice until one is picked again
+  preenchendo_ = false;
+}
+
+void TfrmconsolidacaoDespesaCat1::CboAgrupaChange(int lista) {
+  if (lista >= agrupamentos::kListas - 1) return;  // list 12 has no change handler
+  if (!CboAgrupa[size_t(lista)]->currentText().trimmed().isEmpty()) {
+    mostraLista(lista + 1, true);
+    return;
+  }
+  LimpaCombo(lista);
+  for (int i = lista + 1; i < agrupamentos::kListas; ++i) mostraLista(i, false);
+}
+
+void TfrmconsolidacaoDespesaCat1::LimpaCombo(int desde) {
+  preenchendo_ = true;
+  for (int i = desde; i < agrupamentos::kListas; ++i) {
+    CboAgrupa[size_t(i)]->clear();
+    CboAgrupa[size_t(i)]->addItem(QString());
+  }
+  preenchendo_ = false;
+}
+
+void TfrmconsolidacaoDespesaCat1::btngrupoClick() {
+  LimpaCombo(0);
+  for (int i = 1; i < agrupamentos::kListas; ++i) mostraLista(i, false);
+}
+
+void TfrmconsolidacaoDespesaCat1::mostraLista(int lista, bool visivel) {
+  CboAgrupa[size_t(lista)]->setVisible(visivel);
+  numeros_[size_t(lista)]->setVisible(visivel);
+}
+
+void TfrmconsolidacaoDespesaCat1::BtnImprimirClick() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  struct Cursor {
+    ~Cursor() { QApplication::restoreOverrideCursor(); }
+  } cursor;
+  relatorio_.BtnImprimirClick(opcoes(), {});
+}
+
+void TfrmconsolidacaoDespesaCat1::BtnLayoutClick() {
+  // The manager previews the report with the data of the last print (a sample month before the first).
+  relatorio_.reabre();
+  struct Fecha {
+    TRelatorioDespesa& r;
+    ~Fecha() { r.fecha(); }
+  } fecha{relatorio_};
+  relatorios::TdmRelatorios(dm_).AbrirGerenciadorLayout(TRelatorioDespesa::kFormulario, QString(),
+                                                        relatorio_.Relatorio(), relatorio_.Relatorio());
+}
