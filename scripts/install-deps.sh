@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev googletest
   libxlsxwriter-dev
   poppler-utils unzip xvfb xauth
+  qt6-translations-l10n
 )
 
 missing=()

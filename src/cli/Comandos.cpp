@@ -54,9 +54,10 @@ int caminhos(QTextStream& out) {
   const QList<Base> bases = {{"QUAX" + ano + ".FDB", "D"}, {"QUAX" + seguinte + ".FDB", "DS"}, {"TCE_PCASP.FDB", "TD"}};
   bool todas = true;
   for (const Base& b : bases) {
-    const bool abre = config::TestaConexaoBase(b.file, b.code);
-    todas = todas && abre;
-    out << QString(b.file).leftJustified(16) << (abre ? "abre" : "NÃO ABRE") << "\n";
+    const fb::Probe base = config::sondaBase(b.file, b.code);
+    todas = todas && base.opens();
+    const char* estado = base.opens() ? "abre" : base.failure == fb::OpenFailure::InUse ? "EM USO / BLOQUEADA" : "NÃO ABRE";
+    out << QString(b.file).leftJustified(16) << estado << "\n";
   }
   out.flush();
   return todas ? 0 : 3;

@@ -32,17 +32,32 @@ QString mensagemExercicioSeguinte(int ano, AvisoSeguinte aviso) {
   return texto;
 }
 
+QString mensagemBaseEmUso(const QString& file) {
+  return QStringLiteral("A Base de Dados ") + file +
+         QStringLiteral(" está em uso por outro programa ou bloqueada !!!\r\r"
+                        "Feche o programa que a mantém aberta (ou aguarde o fim da manutenção) e tente novamente.");
+}
+
 QSqlDatabase abreExercicio(const QString& connectionName) {
   const QString ano = config::lerQuaxIni().value(QStringLiteral("QUAX"), QStringLiteral("ano"));
   const QString file = QStringLiteral("QUAX") + ano + QStringLiteral(".FDB");
-  if (!config::TestaConexaoBase(file, QStringLiteral("D"))) finaliza(kFalhaBaseSistema);
+  const fb::Probe base = config::sondaBase(file, QStringLiteral("D"));
+  if (base.failure == fb::OpenFailure::InUse)
+    finaliza(mensagemBaseEmUso(file) + QStringLiteral("\r\rO Sistema será finalizado."));
+  if (!base.opens()) finaliza(kFalhaBaseSistema);
   return abre(config::Retorna_Caminho(QStringLiteral("B")) + file, connectionName);
 }
 
 QSqlDatabase abreExercicioSeguinte(const QString& connectionName, AvisoSeguinte aviso) {
   const int ano = config::anoSeguinte();
   const QString file = QStringLiteral("QUAX") + QString::number(ano) + QStringLiteral(".FDB");
-  if (!config::TestaConexaoBase(file, QStringLiteral("DS"))) {
+  const fb::Probe base = config::sondaBase(file, QStringLiteral("DS"));
+  if (base.failure == fb::OpenFailure::InUse) {
+    ui::showMessage(mensagemBaseEmUso(file) + QStringLiteral("\r\rOperação Cancelada!"), QStringLiteral("Atenção"),
+                    ui::Icon::Warning);
+    throw OperationAborted();
+  }
+  if (!base.opens()) {
     ui::showMessage(mensagemExercicioSeguinte(ano, aviso), QStringLiteral("Atenção"),
                     aviso == AvisoSeguinte::OperacaoCancelada ? ui::Icon::Warning : ui::Icon::Information);
     throw OperationAborted();
@@ -58,7 +73,10 @@ QSqlDatabase abrePCASP(const QString& connectionName) {
                             "automático e marque a opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será "
                             "finalizado."));
   fb::close(connectionName);
-  if (!config::TestaConexaoBase(kTabdefFile, QStringLiteral("TD")))
+  const fb::Probe base = config::sondaBase(kTabdefFile, QStringLiteral("TD"));
+  if (base.failure == fb::OpenFailure::InUse)
+    finaliza(mensagemBaseEmUso(kTabdefFile) + QStringLiteral("\r\rO Sistema será finalizado."));
+  if (!base.opens())
     finaliza(QStringLiteral("Base de Dados do PCASP (") + kTabdefFile +
              QStringLiteral(") não encontrada na pasta TABDEF!!! O Sistema será finalizado."));
   return abre(config::Retorna_Caminho(QStringLiteral("TB")) + kTabdefFile, connectionName);

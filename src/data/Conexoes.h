@@ -26,6 +26,10 @@ inline const QString kFalhaBaseSistema =
     QStringLiteral("Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.");
 inline const QString kTituloErroBase = QStringLiteral("Erro na Base de Dados");
 
+// What is said, instead of "not found", when a database is there but another program holds it
+// exclusively or it is locked (shut down for maintenance).
+QString mensagemBaseEmUso(const QString& file);
+
 // The warning shown when the following year's database is missing.
 QString mensagemExercicioSeguinte(int ano, AvisoSeguinte aviso);
 

@@ -143,15 +143,17 @@ QString connectionString(const QString& suitePath) {
   return fb::isRemote(suitePath) ? suitePath : nativePath(suitePath);
 }
 
-bool TestaConexaoBase(const QString& fileName, const QString& code) {
+bool TestaConexaoBase(const QString& fileName, const QString& code) { return sondaBase(fileName, code).opens(); }
+
+fb::Probe sondaBase(const QString& fileName, const QString& code) {
   QString databaseCode = code.trimmed().toUpper();
   const qsizetype d = databaseCode.indexOf('D');
   if (d >= 0) databaseCode[d] = 'B';
   try {
     const QString database = connectionString(Retorna_Caminho(databaseCode) + fileName);
-    return fb::canOpen(fb::ConnectionSettings{database, fb::Credentials::fromSettings(), {}});
-  } catch (const AppError&) {
-    return false;
+    return fb::probe(fb::ConnectionSettings{database, fb::Credentials::fromSettings(), {}});
+  } catch (const AppError& e) {
+    return fb::Probe{fb::OpenFailure::Other, e.message()};
   }
 }
 

@@ -35,6 +35,17 @@ void close(const QString& connectionName);
 // Opens and closes a throw-away connection: true when the database really opens.
 bool canOpen(const ConnectionSettings& settings);
 
+// Why a database did not open: its file is not there, or another program holds it (exclusively, or shut
+// down for maintenance), or anything else (rights, a damaged file, the server unreachable...).
+enum class OpenFailure { None, Missing, InUse, Other };
+struct Probe {
+  OpenFailure failure = OpenFailure::None;
+  QString serverText;  // the engine's own words when it did not open
+  bool opens() const { return failure == OpenFailure::None; }
+};
+Probe probe(const ConnectionSettings& settings);
+OpenFailure classifyOpenFailure(const QString& serverText);
+
 // Creates an empty dialect-3 database with the WIN1252 default character set. Throws DatabaseError.
 void createDatabase(const QString& database, const Credentials& credentials, int pageSize = 8192);
 
