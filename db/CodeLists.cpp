@@ -4,7 +4,7 @@
 #include "DataPacketWriter.h"
 #include "DemoCatalog.h"
 #include "SuiteDatabases.h"
-#include "platform/ui/Outcomes.h"
+#include "platform/core/Outcomes.h"
 
 // The SIOPE charts of accounts as the suite installs them in its TABDEF folder: one entry per code with
 // TIPO, CODIGO, DESCRICAO, CHAVE ("N" title, "#..." valid for relating, anything else relatable only)

@@ -3,7 +3,7 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
-#include "platform/ui/Outcomes.h"
+#include "platform/core/Outcomes.h"
 
 namespace suite {
 

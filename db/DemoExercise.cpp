@@ -10,8 +10,8 @@
 #include "DataPacketWriter.h"
 #include "DemoCatalog.h"
 #include "SuiteDatabases.h"
+#include "platform/core/Outcomes.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/Outcomes.h"
 
 // The demo municipality: Modelandia/SP, three entities (prefeitura, câmara, previdência), an education
 // budget across the sub-functions that SIOPE reads, and a year of budget execution.

@@ -9,9 +9,9 @@
 
 #include "DataPacketWriter.h"
 #include "DemoCatalog.h"
+#include "platform/core/Outcomes.h"
 #include "platform/db/DbError.h"
 #include "platform/text/Windows1252.h"
-#include "platform/ui/Outcomes.h"
 
 namespace suite {
 

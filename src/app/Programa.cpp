@@ -9,16 +9,12 @@
 #include "app/Traducoes.h"
 #include "data/Configuracao.h"
 #include "data/Tdm.h"
+#include "errors/ExceptionHandler.h"
 #include "generator/relatorios/RelatoriosNaTela.h"
 #include "generator/relatorios/widgets/TFrmErros.h"
+#include "platform/core/Outcomes.h"
 #include "platform/report/widgets/WidgetDevices.h"
-#include "platform/ui/Outcomes.h"
-#ifdef QUAX_COM_JANELAS_RELACIONAMENTO
 #include "relationship/widgets/RegistroJanelas.h"
-#endif
-#ifdef QUAX_COM_TRATA_ERROS
-#include "errors/ExceptionHandler.h"
-#endif
 
 Programa::Programa() = default;
 
@@ -34,9 +30,7 @@ void Programa::registraJanelas() {
   report::installWidgetDevices();
   TfrmGerarBimestral::setFabricaRelatorios([] { return std::make_unique<RelatoriosNaTela>(); });
   registraJanelaErros();
-#ifdef QUAX_COM_JANELAS_RELACIONAMENTO
   registraJanelasRelacionamento();
-#endif
 }
 
 std::unique_ptr<Programa> Programa::inicia(const principal::Argumentos& argumentos) {
@@ -50,9 +44,7 @@ std::unique_ptr<Programa> Programa::inicia(const principal::Argumentos& argument
   std::unique_ptr<Programa> programa(new Programa);
   try {
     programa->dm_ = std::make_unique<Tdm>();
-#ifdef QUAX_COM_TRATA_ERROS
     erros::instalaTratamentoDeExcecoes();
-#endif
   } catch (const ProgramEnd&) {
     return nullptr;  // the missing database was already reported
   }

@@ -25,8 +25,8 @@
 #include "data/Tdm.h"
 #include "generator/RelatoriosGeracao.h"
 #include "generator/TdmGeradorBimestral.h"
+#include "platform/core/Outcomes.h"
 #include "platform/db/SqlText.h"
-#include "platform/ui/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 #include "platform/ui/WindowRegistry.h"
 

@@ -20,9 +20,7 @@
 #include "data/Tdm.h"
 #include "platform/ui/UserInterface.h"
 #include "platform/ui/WindowRegistry.h"
-#ifdef QUAX_COM_JANELAS_RELACIONAMENTO
 #include "relationship/widgets/TFRelacionaSIOPE.h"
-#endif
 
 namespace {
 
@@ -384,11 +382,7 @@ void TfrmPrincipalSIOPE2018::mnuCamposDespesaClick() {
   if (ui::showMessage(principal::kPerguntaCamposDespesa, QStringLiteral("Atenção"), ui::Icon::Question,
                       ui::Yes | ui::No, ui::No) != ui::Yes)
     return;
-#ifdef QUAX_COM_JANELAS_RELACIONAMENTO
   ABRE([this](QWidget* pai) { return new TFRelacionaSIOPE(dm_, pai); });
-#else
-  abreModal(QStringLiteral("TFRelacionaSIOPE"));
-#endif
 }
 
 void TfrmPrincipalSIOPE2018::abreModal(const QString& janela, const QVariantMap& parametros) {

@@ -3,13 +3,10 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "errors/ExceptionHandler.h"
+#include "platform/core/Outcomes.h"
 #include "platform/db/DbError.h"
 #include "platform/os/InterruptSignals.h"
-#include "platform/ui/Outcomes.h"
-#include "platform/ui/UserInterface.h"
-#ifdef QUAX_COM_TRATA_ERROS
-#include "errors/ExceptionHandler.h"
-#endif
 
 namespace app {
 
@@ -35,21 +32,8 @@ void trataExcecao(std::exception_ptr erro) {
     return;  // the program is closing for a signal: the work stopped, nobody is told
   } catch (...) {
   }
-#ifdef QUAX_COM_TRATA_ERROS
   // The suite's handler: Portuguese advice per case, and the reconnect when the server dropped us.
   if (erros::trataExcecao(erro) == erros::Desfecho::EncerraPrograma) QCoreApplication::exit(1);
-#else
-  try {
-    std::rethrow_exception(erro);
-  } catch (const OperationAborted&) {
-    return;  // its message, if any, was already shown
-  } catch (const ProgramEnd&) {
-    QCoreApplication::exit(1);
-    return;
-  } catch (...) {
-  }
-  ui::showMessage(textoDoErro(erro), QStringLiteral("Erro"), ui::Icon::Error);
-#endif
 }
 
 namespace {

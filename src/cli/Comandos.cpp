@@ -3,14 +3,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "cli/TelaLinhaDeComando.h"
 #include "data/Configuracao.h"
 #include "data/NivelReceita.h"
 #include "data/Tdm.h"
-#include "cli/TelaLinhaDeComando.h"
 #include "db/SuiteDatabases.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "generator/relatorios/RelatoriosEmPdf.h"
-#include "platform/ui/Outcomes.h"
+#include "platform/core/Outcomes.h"
 
 namespace comandos {
 namespace {

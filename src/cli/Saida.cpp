@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/core/Outcomes.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/Outcomes.h"
 
 int executa(const std::function<int()>& command) {
   try {

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
+#include "cli/ComandoRelacionar.h"
 #include "cli/Comandos.h"
 #include "cli/Saida.h"
 #include "data/Configuracao.h"
@@ -21,8 +23,11 @@ const char* kUso =
     "  siope-gerador contexto --pasta-ini DIR\n"
     "  siope-gerador demo DIR [--escala N]\n";
 
+// The usage of the commands that keep their own.
+std::string usoCompleto() { return std::string(kUso) + comandos::kUsoRelacionar; }
+
 int usoErrado(const QString& why) {
-  std::fprintf(stderr, "%s\n%s", qUtf8Printable(why), kUso);
+  std::fprintf(stderr, "%s\n%s", qUtf8Printable(why), usoCompleto().c_str());
   return UsoErrado;
 }
 
@@ -44,7 +49,7 @@ QString opcao(QStringList& args, const QString& name, bool* ok) {
 // plain core application.
 std::unique_ptr<QCoreApplication> aplicacao(int& argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--relatorios") == 0) {
+    if (std::strcmp(argv[i], "--relatorios") == 0 || comandos::relacionarPrecisaDeGui(argc, argv)) {
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
       return std::make_unique<QGuiApplication>(argc, argv);
     }
@@ -87,6 +92,7 @@ int main(int argc, char** argv) {
     if (opcoes.saida.isEmpty()) return usoErrado(QStringLiteral("--saida precisa do caminho do arquivo."));
     return executa([&] { return comandos::gerar(opcoes, out); });
   }
+  if (command == "relacionar") return comandos::relacionar(args, out);
   if (command == "demo") {
     const QString escalaText = opcao(args, "--escala", &ok);
     if (!ok) return usoErrado(QStringLiteral("--escala precisa de um número."));

@@ -1,8 +1,8 @@
 #include "data/Conexoes.h"
 
 #include "data/Configuracao.h"
+#include "platform/core/Outcomes.h"
 #include "platform/db/Firebird.h"
-#include "platform/ui/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 
 namespace conexoes {

@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
+#include "platform/core/Outcomes.h"
 #include "platform/db/Firebird.h"
-#include "platform/ui/Outcomes.h"
 
 namespace config {
 namespace {

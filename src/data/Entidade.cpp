@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "data/Tdm.h"
+#include "platform/core/Outcomes.h"
 #include "platform/db/SqlText.h"
-#include "platform/ui/Outcomes.h"
 
 namespace entidade {
 namespace {

@@ -3,8 +3,8 @@
 #include <QStringList>
 
 #include "data/Tdm.h"
+#include "platform/core/Outcomes.h"
 #include "platform/db/SqlText.h"
-#include "platform/ui/Outcomes.h"
 
 namespace funcoes {
 namespace {

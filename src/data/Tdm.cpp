@@ -82,13 +82,13 @@ RowSet Tdm::consultaExercicio(const QString& sql, const QVariantList& values) co
   return RowSet::fetchAll(query);
 }
 
-RowSet Tdm::consultaPCASP(const QString& sql) {
+RowSet Tdm::consultaPCASP(const QString& sql, const QVariantList& values) {
   struct Disconnect {
     QString name;
     ~Disconnect() { fb::close(name); }
   } disconnect{conexaoPCASP_};
   QSqlDatabase db = conexoes::abrePCASP(conexaoPCASP_);
-  QSqlQuery query = fb::exec(db, sql);
+  QSqlQuery query = fb::exec(db, sql, values);
   RowSet rows = RowSet::fetchAll(query);
   query.finish();
   query = QSqlQuery();

@@ -33,8 +33,9 @@ class Tdm {
 
   // Runs a SELECT on the current exercise database and returns all its rows.
   RowSet consultaExercicio(const QString& sql, const QVariantList& values = {}) const;
-  // Runs a SELECT on the PCASP database: connects, reads everything, always disconnects.
-  RowSet consultaPCASP(const QString& sql);
+  // Runs a SELECT on the PCASP database (values bound to its "?" placeholders): connects, reads
+  // everything, always disconnects.
+  RowSet consultaPCASP(const QString& sql, const QVariantList& values = {});
 
   // The municipality record (CADCLI, first row), read at creation; abreCliente reads it again.
   const RowSet& qrCliente() const { return cliente_; }

@@ -6,10 +6,10 @@
 
 #include "data/Configuracao.h"
 #include "data/Tdm.h"
+#include "platform/core/Outcomes.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Firebird.h"
-#include "platform/ui/Outcomes.h"
 
 namespace xmldb {
 namespace {

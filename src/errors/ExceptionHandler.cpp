@@ -5,9 +5,9 @@
 
 #include "data/Tdm.h"
 #include "errors/TextoErro.h"
+#include "platform/core/Outcomes.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/Outcomes.h"
 
 namespace erros {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "data/Configuracao.h"
 #include "errors/TextoErro.h"
+#include "platform/core/Outcomes.h"
 #include "platform/db/Firebird.h"
 #include "platform/db/RowSet.h"
-#include "platform/ui/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 
 namespace erros {

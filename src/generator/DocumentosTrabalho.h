@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "data/ListaSiope.h"
 #include "platform/dataset/FieldDef.h"
 
 // The generator's work documents: XML data packets in the data folder of the year.
@@ -11,8 +12,8 @@ inline const QString kReceita = QStringLiteral("IMPORTAR_RECEITA_SIOPE.XML");
 inline const QString kDespesaNaoRelacionada = QStringLiteral("DEP_NAO_CSV_SIOPE.XML");
 inline const QString kReceitaNaoRelacionada = QStringLiteral("REC_NAO_CSV_SIOPE.XML");
 inline const QString kRelatorioReceita = QStringLiteral("IMPORTAR_RECEITA_SIOPE_RELATORIO.XML");
-inline const QString kListaReceita = QStringLiteral("SIOPE_RECEITA_2016.XML");
-inline const QString kListaDespesa = QStringLiteral("SIOPE_DESPESA_2017.XML");
+inline const QString kListaReceita = lista_siope::kReceita;
+inline const QString kListaDespesa = lista_siope::kDespesa;
 
 FieldDefs camposDespesa();
 FieldDefs camposReceita();

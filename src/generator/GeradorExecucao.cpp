@@ -5,14 +5,15 @@
 
 #include "data/Conexoes.h"
 #include "data/Configuracao.h"
+#include "data/ListaSiope.h"
 #include "data/Entidade.h"
 #include "data/Tdm.h"
 #include "generator/DocumentosTrabalho.h"
 #include "generator/TdmGeradorBimestral.h"
+#include "platform/core/Outcomes.h"
 #include "platform/db/Firebird.h"
 #include "platform/db/SqlText.h"
 #include "platform/ini/IniFile.h"
-#include "platform/ui/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 
 namespace {
@@ -174,12 +175,10 @@ bool TdmGeradorBimestral::verificaRelacionamentos() {
 }
 
 bool TdmGeradorBimestral::carregaLista(const QString& arquivo) {
-  const QString caminho = config::nativePath(config::Retorna_Caminho(QStringLiteral("TD"))) + arquivo;
-  if (!QFileInfo::exists(caminho)) {
+  if (!lista_siope::carrega(QrAux1, arquivo)) {
     aviso(kArquivoParametro);
     return false;
   }
-  QrAux1.loadFromFile(caminho);
   return true;
 }
 

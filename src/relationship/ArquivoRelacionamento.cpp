@@ -82,4 +82,81 @@ Importacao importaCampos(ClientDataSet& linhas, const QString& arquivo,
   return Importacao::Importado;
 }
 
+void exportaContas(ClientDataSet& linhas, const QString& campoCodigo, const QString& arquivo) {
+  ClientDataSet saida(QStringLiteral("cdsExporta"));
+  saida.setFieldDefs({FieldDef(QStringLiteral("CONTA_SIOPE"), FieldType::String, 30),
+                      FieldDef(QStringLiteral("CODIGO"), FieldType::String, 30)});
+  saida.createDataSet();
+  const int conta = linhas.fieldByName(QStringLiteral("CONTA_SIOPE")).index();
+  const int codigo = linhas.fieldByName(campoCodigo).index();
+  for (int linha = 0; linha < linhas.recordCount(); ++linha) {
+    const QVariant c = linhas.valueAt(linha, conta);
+    if (vazio(c)) continue;
+    saida.appendRecord({c.toString().trimmed(), linhas.valueAt(linha, codigo).toString().trimmed()});
+  }
+  saida.saveToFile(arquivo);
+  linhas.first();
+}
+
+Importacao importaContas(ClientDataSet& linhas, const QString& campoCodigo, RegraContas regra,
+                         const QString& arquivo) {
+  ClientDataSet entrada(QStringLiteral("cdsImporta"));
+  entrada.loadFromFile(arquivo);
+  if (entrada.recordCount() == 0) return Importacao::SemRegistros;
+
+  const int contaArq = entrada.fieldByName(QStringLiteral("CONTA_SIOPE")).index();
+  const int codigoArq = entrada.fieldByName(QStringLiteral("CODIGO")).index();
+  const int conta = linhas.fieldByName(QStringLiteral("CONTA_SIOPE")).index();
+  const int codigo = linhas.fieldByName(campoCodigo).index();
+  const int largura = linhas.fields()[conta].size;
+  QList<QPair<QString, QString>> registros;  // (CODIGO, CONTA_SIOPE)
+  for (int r = 0; r < entrada.recordCount(); ++r) {
+    const QString c = entrada.valueAt(r, contaArq).toString().trimmed();
+    const QString cod = entrada.valueAt(r, codigoArq).toString().trimmed();
+    if (c.isEmpty() || cod.isEmpty()) continue;
+    if (largura > 0 && c.size() > largura)
+      throw ConversionError("Arquivo de relacionamento inválido (" + arquivo + "): o código SIOPE \"" + c +
+                            "\" tem mais de " + QString::number(largura) + " caracteres.");
+    registros.append({cod, c});
+  }
+
+  // The rows' codes once, without blank padding; the rows themselves are reached by bookmark.
+  QStringList codigos;
+  QList<qint64> marcas;
+  for (int linha = 0; linha < linhas.recordCount(); ++linha) {
+    codigos << linhas.valueAt(linha, codigo).toString().trimmed();
+    linhas.setRecNo(linha + 1);
+    marcas << linhas.bookmark();
+  }
+  const auto grava = [&](int linha, const QString& c) {
+    if (!linhas.gotoBookmark(marcas[linha])) return;
+    linhas.edit();
+    linhas.setValue(conta, c);
+    linhas.post();
+  };
+
+  linhas.disableControls();
+  try {
+    for (const auto& [cod, c] : registros) {
+      if (regra == RegraContas::PrimeiraIgualSubstitui) {
+        const qsizetype linha = codigos.indexOf(cod);
+        if (linha >= 0) grava(static_cast<int>(linha), c);
+        continue;
+      }
+      for (int linha = 0; linha < codigos.size(); ++linha) {
+        if (!codigos[linha].startsWith(cod) || !linhas.gotoBookmark(marcas[linha])) continue;
+        if (vazio(linhas.value(conta))) grava(linha, c);
+      }
+    }
+  } catch (...) {
+    if (linhas.state() == ClientDataSet::State::Edit) linhas.cancel();
+    linhas.first();
+    linhas.enableControls();
+    throw;
+  }
+  linhas.first();
+  linhas.enableControls();
+  return Importacao::Importado;
+}
+
 }  // namespace arquivo_relacionamento

@@ -27,4 +27,26 @@ enum class Importacao { Importado, SemRegistros };
 Importacao importaCampos(ClientDataSet& linhas, const QString& arquivo,
                          const std::function<void(ClientDataSet&)>& aoMudar = {});
 
+// Account relationship file (CONTA_SIOPE, CODIGO): one record per visible row of `linhas` whose
+// CONTA_SIOPE is filled, CODIGO taken from the row's `campoCodigo` (CODRE or CATEC). Leaves the cursor on
+// the first row.
+void exportaContas(ClientDataSet& linhas, const QString& campoCodigo, const QString& arquivo);
+
+// How the records of an account relationship file reach the rows of a page.
+enum class RegraContas {
+  // Revenue: the first row (in the page's order) whose code equals CODIGO gets the record's code,
+  // replacing any code there.
+  PrimeiraIgualSubstitui,
+  // Expense: every row whose code begins with CODIGO and has no code yet gets the record's code.
+  PrefixoSoVazias,
+};
+
+// Reads an account relationship file into the visible rows of `linhas` by `regra`, records in file order
+// (records without CONTA_SIOPE or CODIGO, or matching no row, are skipped). The whole file is read and
+// checked first: a file that cannot be read, lacks one of the fields or carries a code longer than the
+// page's CONTA_SIOPE changes nothing and throws. Each change is an edit posted to the change log.
+// Leaves the cursor on the first row.
+Importacao importaContas(ClientDataSet& linhas, const QString& campoCodigo, RegraContas regra,
+                         const QString& arquivo);
+
 }  // namespace arquivo_relacionamento

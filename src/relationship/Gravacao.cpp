@@ -2,13 +2,9 @@
 
 #include <QSqlError>
 
+#include "errors/TrataErros.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/UserInterface.h"
-
-#ifdef QUAX_COM_TRATA_ERROS
-#include "errors/TrataErros.h"
-#endif
 
 namespace relacionamento {
 namespace {
@@ -18,13 +14,7 @@ TratadorErroGravacao& tratadorInstalado() {
   return tratador;
 }
 
-void tratadorPadrao(const QString& mensagem) {
-#ifdef QUAX_COM_TRATA_ERROS
-  TrataErroGravacao(mensagem);
-#else
-  ui::showMessage(QStringLiteral("Ocorreram Problemas...\r") + mensagem, QStringLiteral("Erro"), ui::Icon::Error);
-#endif
-}
+void tratadorPadrao(const QString& mensagem) { TrataErroGravacao(mensagem); }
 
 }  // namespace
 
@@ -38,7 +28,7 @@ void trataErroGravacao(const QString& mensagem) {
 }
 
 bool gravaAlteracoes(QSqlDatabase db, ClientDataSet& dados, const QString& tabela, const QStringList& chaves,
-                     const QStringList& colunas) {
+                     const QStringList& colunas, QList<ApplyFailure>* recusadas) {
   if (dados.state() == ClientDataSet::State::Edit || dados.state() == ClientDataSet::State::Insert) dados.post();
   if (!db.transaction()) throw DatabaseError::from(db.lastError(), QStringLiteral("início da transação"));
   QList<ApplyFailure> falhas;
@@ -51,6 +41,7 @@ bool gravaAlteracoes(QSqlDatabase db, ClientDataSet& dados, const QString& tabel
   if (!falhas.isEmpty()) {
     db.rollback();
     for (const ApplyFailure& falha : falhas) trataErroGravacao(falha.message);
+    if (recusadas) *recusadas = falhas;
     return false;
   }
   if (!db.commit()) {

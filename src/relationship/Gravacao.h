@@ -1,10 +1,12 @@
 #pragma once
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 class ClientDataSet;
+struct ApplyFailure;
 
 // Writing the rows edited in a window back to the exercise database.
 namespace relacionamento {
@@ -19,8 +21,12 @@ void trataErroGravacao(const QString& mensagem);
 // in one transaction on `db`. When every row was written: commit, the change log becomes the data and
 // the result is true. Otherwise each refused row is explained, the transaction is rolled back, every
 // change stays pending and the result is false. A failure to start or to commit the transaction
-// throws DatabaseError with the changes still pending.
+// throws DatabaseError with the changes still pending. `falhas`, when given, receives the refused rows.
 bool gravaAlteracoes(QSqlDatabase db, ClientDataSet& dados, const QString& tabela, const QStringList& chaves,
-                     const QStringList& colunas);
+                     const QStringList& colunas, QList<ApplyFailure>* falhas = nullptr);
+
+// What a window says after a save in which some row was refused (each one was explained already).
+inline const QString kFalhaGravacao = QStringLiteral(
+    "Erro ao Gravar! Nenhuma alteração foi salva; as alterações continuam pendentes na tela.");
 
 }  // namespace relacionamento

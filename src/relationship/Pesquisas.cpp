@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 
 #include "data/Funcoes.h"
+#include "platform/core/Outcomes.h"
 #include "platform/db/SqlText.h"
-#include "platform/ui/Outcomes.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QSqlRecord>
 
 #include "data/Tdm.h"
+#include "platform/core/Outcomes.h"
 #include "platform/db/Firebird.h"
-#include "platform/ui/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 #include "relationship/CamposSiope.h"
 #include "relationship/Gravacao.h"
@@ -167,9 +167,7 @@ bool RelacionaSiope::salva() {
     cdsDespesa.first();
   }
   if (!gravou) {
-    ui::showMessage(QStringLiteral("Erro ao Gravar! Nenhuma alteração foi salva; as alterações continuam "
-                                   "pendentes na tela."),
-                    QStringLiteral("Erro"), ui::Icon::Error);
+    ui::showMessage(relacionamento::kFalhaGravacao, QStringLiteral("Erro"), ui::Icon::Error);
     return false;
   }
   if (!PENDENTES)

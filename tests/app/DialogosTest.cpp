@@ -18,8 +18,8 @@
 #include "app/TfrmAguardeVista.h"
 #include "app/TratamentoExcecao.h"
 #include "app/Traducoes.h"
+#include "platform/core/Outcomes.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/Outcomes.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace {

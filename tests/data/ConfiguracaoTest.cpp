@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "data/Configuracao.h"
-#include "platform/ui/Outcomes.h"
+#include "platform/core/Outcomes.h"
 
 namespace {
 

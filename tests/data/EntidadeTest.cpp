@@ -3,8 +3,8 @@
 #include "TestInstallation.h"
 #include "data/Entidade.h"
 #include "data/Tdm.h"
+#include "platform/core/Outcomes.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/Outcomes.h"
 
 using namespace entidade;
 

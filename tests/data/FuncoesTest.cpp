@@ -3,7 +3,7 @@
 #include "TestInstallation.h"
 #include "data/Funcoes.h"
 #include "data/Tdm.h"
-#include "platform/ui/Outcomes.h"
+#include "platform/core/Outcomes.h"
 
 using namespace funcoes;
 

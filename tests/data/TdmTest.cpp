@@ -6,8 +6,8 @@
 #include "TestInstallation.h"
 #include "data/Conexoes.h"
 #include "data/Tdm.h"
+#include "platform/core/Outcomes.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "TestDatabase.h"
+#include "platform/core/Outcomes.h"
 #include "platform/ini/IniFile.h"
-#include "platform/ui/Outcomes.h"
 
 // The demo installation: where its files are, that it is the same for the same seed, and that the
 // system's own queries find a complete, consistent municipality in it.

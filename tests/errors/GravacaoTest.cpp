@@ -6,8 +6,8 @@
 #include "Provocar.h"
 #include "TestInstallation.h"
 #include "errors/TrataErros.h"
+#include "platform/core/Outcomes.h"
 #include "platform/dataset/ClientDataSet.h"
-#include "platform/ui/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 
 namespace {

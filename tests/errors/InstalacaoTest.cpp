@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "errors/ExceptionHandler.h"
+#include "platform/core/Outcomes.h"
 #include "platform/dataset/DataSetError.h"
-#include "platform/ui/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 
 namespace {

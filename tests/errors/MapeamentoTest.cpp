@@ -8,8 +8,8 @@
 #include "Provocar.h"
 #include "TestInstallation.h"
 #include "errors/ExceptionHandler.h"
+#include "platform/core/Outcomes.h"
 #include "platform/dataset/ClientDataSet.h"
-#include "platform/ui/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 
 namespace {

@@ -181,32 +181,33 @@ void Municipio::orcamento2019() {
                 "(1, '9510.01.0.1', '1112.01.0.1', 25000, '49511120100')");
 }
 
+void Municipio::listaSiope(const QString& arquivo, const QList<QStringList>& linhas) {
+  QString xml = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                "<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"30\"/>"
+                "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/>"
+                "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>"
+                "<FIELD attrname=\"CHAVE\" fieldtype=\"string\" WIDTH=\"30\"/>"
+                "<FIELD attrname=\"TAG\" fieldtype=\"string\" WIDTH=\"30\"/>"
+                "</FIELDS><PARAMS/></METADATA><ROWDATA>";
+  for (const QStringList& l : linhas)
+    xml += "<ROW TIPO=\"A\" CODIGO=\"" + l[0] + "\" DESCRICAO=\"" + l[1] + "\" CHAVE=\"" + l[2] + "\"/>";
+  xml += "</ROWDATA></DATAPACKET>";
+  QFile f(inst_.tabdefFolder() + arquivo);
+  f.open(QIODevice::WriteOnly);
+  f.write(text::toWindows1252(xml));  // undeclared single-byte text, as the suite ships them
+}
+
 void Municipio::listasSiope() {
-  const auto lista = [&](const QString& arquivo, const QList<QStringList>& linhas) {
-    QString xml = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-                  "<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"30\"/>"
-                  "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/>"
-                  "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>"
-                  "<FIELD attrname=\"CHAVE\" fieldtype=\"string\" WIDTH=\"30\"/>"
-                  "<FIELD attrname=\"TAG\" fieldtype=\"string\" WIDTH=\"30\"/>"
-                  "</FIELDS><PARAMS/></METADATA><ROWDATA>";
-    for (const QStringList& l : linhas)
-      xml += "<ROW TIPO=\"A\" CODIGO=\"" + l[0] + "\" DESCRICAO=\"" + l[1] + "\" CHAVE=\"" + l[2] + "\"/>";
-    xml += "</ROWDATA></DATAPACKET>";
-    QFile f(inst_.tabdefFolder() + arquivo);
-    f.open(QIODevice::WriteOnly);
-    f.write(text::toWindows1252(xml));  // undeclared single-byte text, as the suite ships them
-  };
-  lista("SIOPE_RECEITA_2016.XML", {{"41000000000", "RECEITAS CORRENTES", "N"},
-                                   {"41112010100", "IPTU", "#1"},
-                                   {"41113030100", "ITBI", "N"},
-                                   {"41113050100", "Taxa de Licença", "#2"},
-                                   {"41718051100", "Salário-Educação", "#3"},
-                                   {"49511120100", "Dedução IPTU", "#4"}});
-  lista("SIOPE_DESPESA_2017.XML", {{"33190110000", "Vencimentos", "#1"},
-                                   {"33190130000", "Obrigações Patronais", "#2"},
-                                   {"33390300000", "Material de Consumo", "N"},
-                                   {"33390390000", "Outros Serviços", "#3"}});
+  listaSiope("SIOPE_RECEITA_2016.XML", {{"41000000000", "RECEITAS CORRENTES", "N"},
+                                        {"41112010100", "IPTU", "#1"},
+                                        {"41113030100", "ITBI", "N"},
+                                        {"41113050100", "Taxa de Licença", "#2"},
+                                        {"41718051100", "Salário-Educação", "#3"},
+                                        {"49511120100", "Dedução IPTU", "#4"}});
+  listaSiope("SIOPE_DESPESA_2017.XML", {{"33190110000", "Vencimentos", "#1"},
+                                        {"33190130000", "Obrigações Patronais", "#2"},
+                                        {"33390300000", "Material de Consumo", "N"},
+                                        {"33390390000", "Outros Serviços", "#3"}});
 }
 
 QString TelaTeste::PEGA_TEXTO(const QString& c) const {

@@ -19,6 +19,8 @@ class Municipio {
   void despesas2018();
   void orcamento2019();  // following year's appropriation and forecast
   void listasSiope();    // SIOPE_RECEITA_2016.XML and SIOPE_DESPESA_2017.XML in TABDEF
+  // A SIOPE code list file in TABDEF: one entry per line of CODIGO, DESCRICAO, CHAVE.
+  void listaSiope(const QString& arquivo, const QList<QStringList>& linhas);
 
   void sql(QSqlDatabase db, const QString& text);
 

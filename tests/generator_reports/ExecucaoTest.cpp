@@ -11,7 +11,7 @@
 #include "data/Tdm.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "generator/relatorios/RelatoriosEmPdf.h"
-#include "platform/ui/Outcomes.h"
+#include "platform/core/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include "generator/relatorios/RelatorioErros.h"
 #include "generator/relatorios/RelatoriosNaTela.h"
 #include "generator/relatorios/RelatoriosSiope.h"
+#include "platform/core/Outcomes.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Print.h"
 #include "platform/report/Render.h"
-#include "platform/ui/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 
 using report::RecordingBackend;

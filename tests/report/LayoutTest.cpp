@@ -4,7 +4,7 @@
 #include <set>
 
 #include "ReportFixtures.h"
-#include "platform/ui/Outcomes.h"
+#include "platform/core/Outcomes.h"
 
 using namespace report;
 

@@ -8,10 +8,10 @@
 #include <QXmlStreamReader>
 
 #include "ReportFixtures.h"
+#include "platform/core/Outcomes.h"
 #include "platform/report/PdfExport.h"
 #include "platform/report/Print.h"
 #include "platform/report/XlsxExport.h"
-#include "platform/ui/Outcomes.h"
 
 using namespace report;
 

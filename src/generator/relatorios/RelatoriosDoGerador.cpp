@@ -1,7 +1,7 @@
 #include "generator/relatorios/RelatoriosDoGerador.h"
 
 #include "generator/relatorios/RelatoriosSiope.h"
-#include "platform/ui/Outcomes.h"
+#include "platform/core/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 
 template <typename Monta>

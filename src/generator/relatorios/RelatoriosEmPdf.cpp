@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/core/Outcomes.h"
 #include "platform/report/Print.h"
-#include "platform/ui/Outcomes.h"
 
 RelatoriosEmPdf::RelatoriosEmPdf(const QString& pasta) : pasta_(QDir(pasta).absolutePath()) {
   if (pasta.trimmed().isEmpty()) throw AppError(QStringLiteral("Informe a pasta dos relatórios."));

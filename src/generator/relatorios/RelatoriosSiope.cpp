@@ -1,8 +1,8 @@
 #include "generator/relatorios/RelatoriosSiope.h"
 
+#include "platform/core/Outcomes.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/report/DataSetPipeline.h"
-#include "platform/ui/Outcomes.h"
 
 namespace relatorios {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "platform/ui/Outcomes.h"
+#include "platform/core/Outcomes.h"
 
 // An error raised by the data-set layer. Texts the application exception handler recognises keep the
 // platform's wording: "cds: Field 'X' not found", "Field 'X' must have a value", "Dataset not in edit or

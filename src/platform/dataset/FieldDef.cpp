@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/Outcomes.h"
 #include "platform/text/Windows1252.h"
-#include "platform/ui/Outcomes.h"
 
 namespace fieldtypes {
 

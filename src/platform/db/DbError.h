@@ -2,7 +2,7 @@
 #include <QSqlError>
 #include <QString>
 
-#include "platform/ui/Outcomes.h"
+#include "platform/core/Outcomes.h"
 
 // An error raised by the database: the server's own text travels with it, so the exception handler can
 // recognise the case ("violation of PRIMARY or UNIQUE KEY", "deadlock", "Unable to complete network

@@ -11,8 +11,8 @@
 #include <limits>
 #include <unordered_map>
 
+#include "platform/core/Outcomes.h"
 #include "platform/report/Format.h"
-#include "platform/ui/Outcomes.h"
 
 namespace report {
 

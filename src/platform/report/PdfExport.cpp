@@ -8,8 +8,8 @@
 #include <QSaveFile>
 #include <algorithm>
 
+#include "platform/core/Outcomes.h"
 #include "platform/report/Render.h"
-#include "platform/ui/Outcomes.h"
 
 namespace report {
 

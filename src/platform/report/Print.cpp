@@ -1,7 +1,7 @@
 #include "platform/report/Print.h"
 
+#include "platform/core/Outcomes.h"
 #include "platform/report/Layout.h"
-#include "platform/ui/Outcomes.h"
 
 namespace report {
 

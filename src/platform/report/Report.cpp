@@ -2,7 +2,7 @@
 
 #include "platform/report/Fonts.h"
 
-#include "platform/ui/Outcomes.h"
+#include "platform/core/Outcomes.h"
 
 namespace report {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/Outcomes.h"
+#include "platform/core/Outcomes.h"
 
 // Report templates: our own JSON format, described in TEMPLATE_FORMAT.md. The functions are members of
 // Report (saveTemplate, loadTemplate, ...); this header gives the error they raise and the limits the

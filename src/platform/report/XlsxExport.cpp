@@ -10,7 +10,7 @@
 #include <cmath>
 #include <map>
 
-#include "platform/ui/Outcomes.h"
+#include "platform/core/Outcomes.h"
 
 namespace report {
 

@@ -12,6 +12,11 @@ void DelegadoGrade::setColunaRelacao(QColor cor, std::function<bool(int)> semRel
   semRelacao_ = std::move(semRelacao);
 }
 
+void DelegadoGrade::setLinhasDestacadas(QColor cor, std::function<bool(int)> destaque) {
+  corDestaque_ = cor;
+  destaque_ = std::move(destaque);
+}
+
 void DelegadoGrade::setColunaFigura(int coluna, std::function<int(int)> figura) {
   figuras_.insert(coluna, std::move(figura));
 }
@@ -49,7 +54,8 @@ void DelegadoGrade::paint(QPainter* p, const QStyleOptionViewItem& option, const
   initStyleOption(&o, index);
   const int linha = index.row();
   const bool selecionado = o.state & QStyle::State_Selected;
-  const QColor corLinha = (linha % 2 == 0) ? cores_.impar : cores_.par;  // row 0 is record 1
+  const bool destacada = destaque_ && destaque_(linha);
+  const QColor corLinha = destacada ? corDestaque_ : (linha % 2 == 0) ? cores_.impar : cores_.par;  // row 0 is record 1
   QColor fundo = selecionado ? cores_.selecionado : corLinha;
   if (index.column() == 0 && semRelacao_) fundo = semRelacao_(linha) ? corRelacao_ : corLinha;
   p->fillRect(o.rect, fundo);
@@ -60,7 +66,7 @@ void DelegadoGrade::paint(QPainter* p, const QStyleOptionViewItem& option, const
     return;
   }
   QFont fonte = o.font;
-  if (selecionado && cores_.negritoSelecionado) fonte.setBold(true);
+  if (selecionado && (cores_.negritoSelecionado || destacada)) fonte.setBold(true);
   p->save();
   p->setFont(fonte);
   p->setPen(Qt::black);

@@ -24,6 +24,9 @@ class DelegadoGrade : public QStyledItemDelegate {
   // The first column turns this colour when `semRelacao(row)` holds, selected or not (the selected row
   // keeps the row colour there otherwise).
   void setColunaRelacao(QColor cor, std::function<bool(int row)> semRelacao);
+  // Rows for which `destaque(row)` holds take this colour instead of the alternating ones, and their
+  // text turns bold when selected (the title entries of a code list).
+  void setLinhasDestacadas(QColor cor, std::function<bool(int row)> destaque);
   // The cells of `coluna` show picture figura(row) (0 empty marks, 1 unmarked, 2 marked).
   void setColunaFigura(int coluna, std::function<int(int row)> figura);
 
@@ -35,6 +38,8 @@ class DelegadoGrade : public QStyledItemDelegate {
   Cores cores_;
   QColor corRelacao_;
   std::function<bool(int)> semRelacao_;
+  QColor corDestaque_;
+  std::function<bool(int)> destaque_;
   QHash<int, std::function<int(int)>> figuras_;
 };
 

@@ -6,6 +6,9 @@
 //   "TfrmEDInfantil"               confirmed when the marks were saved on leaving
 //   "TFRelacionaSIOPE"             params {"modo": "366"} lists only sub-functions 366 to 368;
 //                                  confirmed when the user saved
+//   "TFRelacionar"                 params "lblTitulo", "pagina" (TabSheetReceita, TabSheetDeduz,
+//                                  TabSheetDespesa), "botoes" (automatic relating, export, import)
+//   "TFLista"                      params "Arquivo", "pNome", "edCodigo", "lblStatus"; values CODIGO, CHAVE
 //   "TFrmPesquisaEmpresa"          values EMPRESA, NOME
 //   "TFLocalizaEmpGrupo"           values GRUPO, DESCRICAO
 //   "TFrmPesquisaVinculo"          values VINGRUPO, VINCODIGO, VINGRUPONOME, VINCODIGONOME

@@ -10,8 +10,8 @@
 
 #include "data/Tdm.h"
 #include "generator/relatorios/RelatorioErros.h"
+#include "platform/core/Outcomes.h"
 #include "platform/report/Print.h"
-#include "platform/ui/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 #include "platform/ui/WindowRegistry.h"
 

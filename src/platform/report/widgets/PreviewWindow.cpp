@@ -20,9 +20,9 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "platform/core/Outcomes.h"
 #include "platform/report/Print.h"
 #include "platform/report/Render.h"
-#include "platform/ui/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 
 namespace report {
