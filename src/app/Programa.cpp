@@ -6,6 +6,7 @@
 #include "app/TDMImg.h"
 #include "app/TfrmGerarBimestral.h"
 #include "app/TfrmPrincipalSIOPE2018.h"
+#include "app/Traducoes.h"
 #include "data/Configuracao.h"
 #include "data/Tdm.h"
 #include "errors/ExceptionHandler.h"
@@ -35,7 +36,10 @@ void Programa::registraJanelas() {
 }
 
 std::unique_ptr<Programa> Programa::inicia(const principal::Argumentos& argumentos) {
-  QApplication::setApplicationDisplayName(principal::kTituloAplicacao);
+  // The application's name, not its display name: Qt would append a display name to every window title
+  // (" — Gerador de Arquivos - SIOPE"), and the suite's titles are exactly its captions.
+  QApplication::setApplicationName(principal::kTituloAplicacao);
+  app::instalaTraducoes();
   if (!argumentos.pastaIni.isEmpty()) config::setProgramFolder(argumentos.pastaIni);
   registraJanelas();
 

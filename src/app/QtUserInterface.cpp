@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/EncerramentoPorSinal.h"
+#include "app/RegrasPrincipal.h"
 #include "app/TfrmAguardeVista.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -22,15 +24,16 @@ const Par kBotoes[] = {
     {ui::Ignore, QMessageBox::Ignore, "&Ignorar"}, {ui::All, QMessageBox::YesToAll, "&Todos"},
 };
 
+// A box without a title of its own: the suite titles its notices and warnings "Atenção" everywhere.
 QString tituloPadrao(ui::Icon icon) {
   switch (icon) {
-    case ui::Icon::Warning: return QStringLiteral("Atenção");
+    case ui::Icon::Warning:
+    case ui::Icon::Information: return QStringLiteral("Atenção");
     case ui::Icon::Error: return QStringLiteral("Erro");
     case ui::Icon::Question: return QStringLiteral("Confirmação");
-    case ui::Icon::Information: return QStringLiteral("Informação");
     case ui::Icon::None: break;
   }
-  return QApplication::applicationDisplayName();
+  return principal::kTituloAplicacao;
 }
 
 QMessageBox::Icon icone(ui::Icon icon) {
@@ -70,6 +73,12 @@ QMessageBox* QtUserInterface::criaCaixa(const ui::Message& message) {
   return box;
 }
 
+ui::Button QtUserInterface::semResposta(const ui::Message& message) {
+  for (ui::Button recusa : {ui::No, ui::Cancel, ui::Abort, ui::Ignore})
+    if (message.buttons & recusa) return recusa;
+  return message.defaultButton;
+}
+
 ui::Button QtUserInterface::botao(int standardButton) {
   for (const Par& par : kBotoes)
     if (par.qt == standardButton) return par.nosso;
@@ -77,6 +86,8 @@ ui::Button QtUserInterface::botao(int standardButton) {
 }
 
 ui::Button QtUserInterface::showMessage(const ui::Message& message) {
+  // Closing for a signal: nobody is there to answer; every question takes its "No".
+  if (app::sinalDeEncerramento()) return semResposta(message);
   // A message must never hide behind the wait window.
   const bool esperando = aguarde_ && aguarde_->isVisible();
   if (esperando) aguarde_->hide();
@@ -103,6 +114,7 @@ void QtUserInterface::endWait() {
 }
 
 ui::WindowResult QtUserInterface::openWindow(const ui::WindowRequest& request) {
+  if (app::sinalDeEncerramento()) return {};
   const bool esperando = aguarde_ && aguarde_->isVisible();
   if (esperando) aguarde_->hide();
   ui::WindowResult result = ui::openRegisteredWindow(request);
@@ -110,4 +122,7 @@ ui::WindowResult QtUserInterface::openWindow(const ui::WindowRequest& request) {
   return result;
 }
 
-void QtUserInterface::processEvents() { QCoreApplication::processEvents(); }
+void QtUserInterface::processEvents() {
+  QCoreApplication::processEvents();
+  app::interrompeSeEncerrando();  // a run in progress ends as interrupted
+}

@@ -24,6 +24,8 @@ class QtUserInterface : public ui::UserInterface {
   static QMessageBox* criaCaixa(const ui::Message& message);
   // The button of the box that `clicked` stands for.
   static ui::Button botao(int standardButton);
+  // The answer of a box nobody can answer (the program is closing): its "No", "Cancel"... or its default.
+  static ui::Button semResposta(const ui::Message& message);
 
  private:
   std::unique_ptr<TfrmAguardeVista> aguarde_;

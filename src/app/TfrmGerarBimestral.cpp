@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "app/TDMImg.h"
+#include "app/EncerramentoPorSinal.h"
 #include "app/TratamentoExcecao.h"
 #include "data/Entidade.h"
 #include "data/Tdm.h"
@@ -394,4 +395,7 @@ void TfrmGerarBimestral::gauge(Gauge qual, int posicao, int maximo) {
   g->setValue(qBound(0, posicao, qMax(1, maximo)));
 }
 
-void TfrmGerarBimestral::processaEventos() { QCoreApplication::processEvents(); }
+void TfrmGerarBimestral::processaEventos() {
+  QCoreApplication::processEvents();
+  app::interrompeSeEncerrando();  // the program is closing for a signal: the run ends as interrupted
+}

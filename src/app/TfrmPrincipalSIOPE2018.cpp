@@ -26,6 +26,14 @@ namespace {
 
 const QColor kTeal(0, 128, 128);
 
+// The buttons on the dark bands keep their white text when the mouse is over them or presses them: the
+// style's own raised panel would be light, white on white.
+const QString kBotaoFaixa = QStringLiteral(
+    "QToolButton { color: white; background: transparent; border: 1px solid transparent; border-radius: 3px; "
+    "padding: 2px; }"
+    "QToolButton:hover { background: rgba(255, 255, 255, 40); border-color: rgba(255, 255, 255, 120); }"
+    "QToolButton:pressed { background: rgba(0, 0, 0, 60); }");
+
 // Ends the wait window however the opening ends.
 struct Espera {
   Espera() { ui::port().beginWait(QString()); }
@@ -97,6 +105,7 @@ TfrmPrincipalSIOPE2018::TfrmPrincipalSIOPE2018(Tdm& dm, const QString& usuario, 
   btnGerarSiope->setFont(negrito);
   btnGerarSiope->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   btnGerarSiope->setMinimumHeight(64);
+  btnGerarSiope->setStyleSheet(kBotaoFaixa);
   lateralLayout->addWidget(grupo);
   lateralLayout->addWidget(btnGerarSiope);
   lateralLayout->addStretch();
@@ -132,9 +141,24 @@ TfrmPrincipalSIOPE2018::TfrmPrincipalSIOPE2018(Tdm& dm, const QString& usuario, 
   connect(btnGerarSiope, &QToolButton::clicked, this, [this] { app::protege([this] { btnGerarSiopeClick(); }); });
   connect(btnSair, &QToolButton::clicked, this, [this] { app::protege([this] { Sair(); }); });
   Tdm::setEmbeddedCloser([this](QObject* janela) { return fechaEmbutida(janela); });
+  app::setDescartaEmbutida([this](QWidget* janela) { return descartaEmbutida(janela); });
 }
 
-TfrmPrincipalSIOPE2018::~TfrmPrincipalSIOPE2018() { Tdm::setEmbeddedCloser({}); }
+TfrmPrincipalSIOPE2018::~TfrmPrincipalSIOPE2018() {
+  Tdm::setEmbeddedCloser({});
+  app::setDescartaEmbutida({});
+}
+
+bool TfrmPrincipalSIOPE2018::descartaEmbutida(QWidget* janela) {
+  if (!embutida_ || janela != embutida_.data()) return false;
+  // Its data never opened: nothing of it can be pending, so it goes without being asked to close.
+  embutida_ = nullptr;
+  janela->hide();
+  areaLayout_->removeWidget(janela);
+  janela->deleteLater();
+  pcenter->show();
+  return true;
+}
 
 void TfrmPrincipalSIOPE2018::criaFaixaSuperior(QVBoxLayout* layout) {
   auto* faixa = new QWidget(this);
@@ -165,6 +189,7 @@ void TfrmPrincipalSIOPE2018::criaFaixaSuperior(QVBoxLayout* layout) {
   negrito.setBold(true);
   btnSair->setFont(negrito);
   btnSair->setMinimumWidth(64);
+  btnSair->setStyleSheet(kBotaoFaixa);
   h->addWidget(btnSair);
   layout->addWidget(faixa);
 }

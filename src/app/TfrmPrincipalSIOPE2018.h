@@ -29,6 +29,8 @@ class TfrmPrincipalSIOPE2018 : public QMainWindow {
   void Sair();
   // Closes `janela` when it is the embedded window; true when it was.
   bool fechaEmbutida(QObject* janela);
+  // Lets the embedded window go without closing it (its data never opened); true when it was `janela`.
+  bool descartaEmbutida(QWidget* janela);
 
   // The actions, for the tests and the screenshots.
   QAction* mnuVinculos;

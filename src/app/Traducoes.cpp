@@ -3,24 +3,29 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
-namespace traducoes {
+namespace app {
 
-QString instala(QCoreApplication& app) {
-  const QString nome = QStringLiteral("qtbase_pt_BR");
+bool instalaTraducoes() {
+  static QTranslator* traducoes = nullptr;
+  if (traducoes) return true;
   const QStringList pastas{
       QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/siope/translations")),
       QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
-  auto* tradutor = new QTranslator(&app);
+  auto* carregadas = new QTranslator(QCoreApplication::instance());
+  // The program speaks Portuguese whatever the workstation's language.
   for (const QString& pasta : pastas) {
-    if (tradutor->load(nome, pasta)) {
-      QCoreApplication::installTranslator(tradutor);
-      return tradutor->filePath();
+    if (carregadas->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         pasta)) {
+      QCoreApplication::installTranslator(carregadas);
+      traducoes = carregadas;
+      return true;
     }
   }
-  delete tradutor;
-  return {};
+  delete carregadas;
+  return false;
 }
 
-}  // namespace traducoes
+}  // namespace app

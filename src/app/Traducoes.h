@@ -1,13 +1,12 @@
 #pragma once
-#include <QString>
 
-class QCoreApplication;
+// Qt's own Brazilian Portuguese translations (Debian's qt6-translations-l10n), so that the standard
+// dialogs (save, open, print, PDF) speak the program's language: "Salvar", "Cancelar", "Procurar em:".
+namespace app {
 
-namespace traducoes {
+// Loads them into the application once: the translation installed beside the program
+// (share/siope/translations, as the package lays it out) wins over Qt's translation folder. False when
+// none is installed (the texts stay English).
+bool instalaTraducoes();
 
-// Puts Qt's own texts (standard buttons, file and print dialogs) into Brazilian Portuguese: the
-// translation installed beside the program (share/siope/translations, as the package lays it out) wins
-// over Qt's translation folder. Returns the file loaded, empty when none was found (texts stay English).
-QString instala(QCoreApplication& app);
-
-}  // namespace traducoes
+}  // namespace app

@@ -2,16 +2,16 @@
 // the logged-in user.
 #include <cstdio>
 
+#include "app/EncerramentoPorSinal.h"
 #include "app/Programa.h"
 #include "app/QtUserInterface.h"
 #include "app/TfrmPrincipalSIOPE2018.h"
-#include "app/Traducoes.h"
 #include "app/TratamentoExcecao.h"
 #include "platform/ui/UserInterface.h"
 
 int main(int argc, char** argv) {
   SiopeApplication app(argc, argv);
-  traducoes::instala(app);
+  app::encerraNosSinais();  // before the first box: the start-up error box must not hold a logout up
   QtUserInterface janelas;
   ui::ScopedPort port(&janelas);
 
@@ -26,12 +26,13 @@ int main(int argc, char** argv) {
     programa = Programa::inicia(argumentos);
   } catch (...) {
     app::trataExcecao(std::current_exception());
-    return 3;
+    return app::sinalDeEncerramento() ? 128 + app::sinalDeEncerramento() : 3;
   }
+  if (app::sinalDeEncerramento()) return 128 + app::sinalDeEncerramento();
   if (!programa) return 1;  // the program ended at start-up; its message was shown
 
   programa->principal().showMaximized();
   const int status = app.exec();
-  programa.reset();
-  return status;
+  programa.reset();  // the windows go without their closing steps: nothing unsaved is written
+  return app::sinalDeEncerramento() ? 128 + app::sinalDeEncerramento() : status;
 }

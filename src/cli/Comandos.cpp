@@ -57,10 +57,11 @@ int caminhos(QTextStream& out) {
   const QList<Base> bases = {{"QUAX" + ano + ".FDB", "D"}, {"QUAX" + seguinte + ".FDB", "DS"}, {"TCE_PCASP.FDB", "TD"}};
   bool todas = true;
   for (const Base& b : bases) {
-    const QString motivo = config::MotivoFalhaConexao(b.file, b.code);
-    todas = todas && motivo.isEmpty();
-    out << QString(b.file).leftJustified(16) << (motivo.isEmpty() ? "abre" : "NÃO ABRE") << "\n";
-    if (!motivo.isEmpty()) out << QString(16, ' ') << "motivo: " << motivo << "\n";
+    const fb::Probe base = config::sondaBase(b.file, b.code);
+    todas = todas && base.opens();
+    const char* estado = base.opens() ? "abre" : base.failure == fb::OpenFailure::InUse ? "EM USO / BLOQUEADA" : "NÃO ABRE";
+    out << QString(b.file).leftJustified(16) << estado << "\n";
+    if (!base.opens()) out << QString(16, ' ') << "motivo: " << base.reason << "\n";
   }
   out.flush();
   return todas ? 0 : 3;

@@ -37,19 +37,33 @@ QString comMotivo(const QString& mensagem, const QString& motivo) {
   return mensagem + QStringLiteral("\r\n\r\nMotivo: ") + motivo;
 }
 
+QString mensagemBaseEmUso(const QString& file) {
+  return QStringLiteral("A Base de Dados ") + file +
+         QStringLiteral(" está em uso por outro programa ou bloqueada !!!\r\r"
+                        "Feche o programa que a mantém aberta (ou aguarde o fim da manutenção) e tente novamente.");
+}
+
 QSqlDatabase abreExercicio(const QString& connectionName) {
   const QString ano = config::lerQuaxIni().value(QStringLiteral("QUAX"), QStringLiteral("ano"));
   const QString file = QStringLiteral("QUAX") + ano + QStringLiteral(".FDB");
-  const QString motivo = config::MotivoFalhaConexao(file, QStringLiteral("D"));
-  if (!motivo.isEmpty()) finaliza(kFalhaBaseSistema, motivo);
+  const fb::Probe base = config::sondaBase(file, QStringLiteral("D"));
+  if (base.failure == fb::OpenFailure::InUse)
+    finaliza(mensagemBaseEmUso(file) + QStringLiteral("\r\rO Sistema será finalizado."), base.reason);
+  if (!base.opens()) finaliza(kFalhaBaseSistema, base.reason);
   return abre(config::Retorna_Caminho(QStringLiteral("B")) + file, connectionName);
 }
 
 QSqlDatabase abreExercicioSeguinte(const QString& connectionName, AvisoSeguinte aviso) {
   const int ano = config::anoSeguinte();
   const QString file = QStringLiteral("QUAX") + QString::number(ano) + QStringLiteral(".FDB");
-  const QString motivo = config::MotivoFalhaConexao(file, QStringLiteral("DS"));
-  if (!motivo.isEmpty()) {
+  const fb::Probe base = config::sondaBase(file, QStringLiteral("DS"));
+  const QString motivo = base.reason;
+  if (base.failure == fb::OpenFailure::InUse) {
+    ui::showMessage(comMotivo(mensagemBaseEmUso(file) + QStringLiteral("\r\rOperação Cancelada!"), motivo),
+                    QStringLiteral("Atenção"), ui::Icon::Warning);
+    throw OperationAborted();
+  }
+  if (!base.opens()) {
     ui::showMessage(comMotivo(mensagemExercicioSeguinte(ano, aviso), motivo), QStringLiteral("Atenção"),
                     aviso == AvisoSeguinte::OperacaoCancelada ? ui::Icon::Warning : ui::Icon::Information);
     throw OperationAborted();
@@ -65,8 +79,11 @@ QSqlDatabase abrePCASP(const QString& connectionName) {
                             "automático e marque a opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será "
                             "finalizado."));
   fb::close(connectionName);
-  const QString motivo = config::MotivoFalhaConexao(kTabdefFile, QStringLiteral("TD"));
-  if (!motivo.isEmpty())
+  const fb::Probe base = config::sondaBase(kTabdefFile, QStringLiteral("TD"));
+  const QString motivo = base.reason;
+  if (base.failure == fb::OpenFailure::InUse)
+    finaliza(mensagemBaseEmUso(kTabdefFile) + QStringLiteral("\r\rO Sistema será finalizado."), motivo);
+  if (!base.opens())
     finaliza(QStringLiteral("Base de Dados do PCASP (") + kTabdefFile +
                  QStringLiteral(") não encontrada na pasta TABDEF!!! O Sistema será finalizado."),
              motivo);

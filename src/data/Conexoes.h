@@ -29,6 +29,10 @@ inline const QString kTituloErroBase = QStringLiteral("Erro na Base de Dados");
 // A message of the suite with the reason beneath it ("Motivo: ..."), when there is one.
 QString comMotivo(const QString& mensagem, const QString& motivo);
 
+// What is said, instead of "not found", when a database is there but another program holds it
+// exclusively or it is locked (shut down for maintenance).
+QString mensagemBaseEmUso(const QString& file);
+
 // The warning shown when the following year's database is missing.
 QString mensagemExercicioSeguinte(int ano, AvisoSeguinte aviso);
 

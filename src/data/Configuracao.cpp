@@ -144,22 +144,25 @@ QString connectionString(const QString& suitePath) {
   return fb::isRemote(suitePath) ? suitePath : nativePath(suitePath);
 }
 
-bool TestaConexaoBase(const QString& fileName, const QString& code) { return MotivoFalhaConexao(fileName, code).isEmpty(); }
+bool TestaConexaoBase(const QString& fileName, const QString& code) { return sondaBase(fileName, code).opens(); }
 
-QString MotivoFalhaConexao(const QString& fileName, const QString& code) {
+QString MotivoFalhaConexao(const QString& fileName, const QString& code) { return sondaBase(fileName, code).reason; }
+
+fb::Probe sondaBase(const QString& fileName, const QString& code) {
+  const auto falha = [](const QString& motivo) { return fb::Probe{fb::OpenFailure::Other, motivo, motivo}; };
   const QString pastaIni = Retorna_PastaIni(QStringLiteral("QUAX.INI"));
   if (!IniFile::read(pastaIni + QStringLiteral("QUAX.INI")).exists())
-    return QStringLiteral("arquivo de configuração QUAX.INI não encontrado em ") + nativePath(pastaIni);
+    return falha(QStringLiteral("arquivo de configuração QUAX.INI não encontrado em ") + nativePath(pastaIni));
   QString databaseCode = code.trimmed().toUpper();
   const qsizetype d = databaseCode.indexOf('D');
   if (d >= 0) databaseCode[d] = 'B';
   try {
     const QString database = connectionString(Retorna_Caminho(databaseCode) + fileName);
-    return fb::whyNotOpen(fb::ConnectionSettings{database, fb::Credentials::fromSettings(), {}});
+    return fb::probe(fb::ConnectionSettings{database, fb::Credentials::fromSettings(), {}});
   } catch (const ConversionError&) {
-    return QStringLiteral("o ano do QUAX.INI (chave Ano) não é um número");
+    return falha(QStringLiteral("o ano do QUAX.INI (chave Ano) não é um número"));
   } catch (const AppError& e) {
-    return e.message();
+    return falha(e.message());
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "platform/db/Firebird.h"
 #include "platform/ini/IniFile.h"
 
 // Where the suite keeps its configuration, folders and databases. Every call reads QUAX.INI again: the
@@ -30,6 +31,8 @@ QString Retorna_Caminho(const QString& code, PastasComoEstao soMostra = PastasCo
 
 // True when the database `fileName` in the folder of `code` (its first "D" read as "B") really opens.
 bool TestaConexaoBase(const QString& fileName, const QString& code);
+// The same test, saying why the database did not open (missing, in use by another program, ...).
+fb::Probe sondaBase(const QString& fileName, const QString& code);
 
 // The same test, telling why not in plain words (the configuration file missing, login refused, server
 // not reachable at host:port, file in use by another program, file missing, ...); empty when it opens.

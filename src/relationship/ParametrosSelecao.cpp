@@ -118,6 +118,7 @@ void FichasEducacaoInfantil::clicaPreEscola() {
 }
 
 bool FichasEducacaoInfantil::confirma() {
+  if (!Q_FICHA.isActive()) return true;  // the records never opened: nothing can be pending
   if (!relacionamento::gravaAlteracoes(db_, Q_FICHA, QStringLiteral("DESDIS"), {QStringLiteral("FICHA")},
                                        {QStringLiteral("EDCRECHE"), QStringLiteral("EDPREESCOLA")}))
     return false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,6 +17,7 @@
 #include "app/QtUserInterface.h"
 #include "app/TfrmAguardeVista.h"
 #include "app/TratamentoExcecao.h"
+#include "app/Traducoes.h"
 #include "platform/core/Outcomes.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/WindowRegistry.h"
@@ -45,6 +47,9 @@ TEST(CaixaDeMensagem, TitleIconButtonsAndDefaultAsAsked) {
       {{"Escolha o Bimestre de Referência !", "Atenção", ui::Icon::Warning, ui::Ok, ui::Ok},
        "Atenção", QMessageBox::Warning, {"OK"}, "OK"},
       {{"falhou", "", ui::Icon::Error, ui::Ok, ui::Ok}, "Erro", QMessageBox::Critical, {"OK"}, "OK"},
+      // Notices without a title of their own read "Atenção", as in the generation window.
+      {{"Parâmetros Salvos Com Sucesso!", "", ui::Icon::Information, ui::Ok, ui::Ok},
+       "Atenção", QMessageBox::Information, {"OK"}, "OK"},
       {{"gravar?", "Erro na Base de Dados", ui::Icon::Information, ui::Ok | ui::Cancel, ui::Cancel},
        "Erro na Base de Dados", QMessageBox::Information, {"Cancelar", "OK"}, "Cancelar"},
   };
@@ -250,4 +255,16 @@ TEST(TratamentoExcecao, AnErrorEscapingAnEventHandlerIsShownNotFatal) {
   EXPECT_FALSE(QCoreApplication::sendEvent(&alvo, &evento));
   ASSERT_EQ(tela.messages.size(), 1);
   EXPECT_TRUE(tela.messages[0].text.contains("estourou"));
+}
+
+TEST(Traducoes, TheStandardDialogsSpeakPortuguese) {
+  ASSERT_TRUE(app::instalaTraducoes());
+  QFileDialog dialogo(nullptr, QStringLiteral("Salvando Arquivo Texto"));
+  dialogo.setOption(QFileDialog::DontUseNativeDialog);
+  dialogo.setAcceptMode(QFileDialog::AcceptSave);
+  QStringList textos;
+  for (QAbstractButton* b : dialogo.findChildren<QAbstractButton*>()) textos << b->text().remove('&');
+  for (QLabel* l : dialogo.findChildren<QLabel*>()) textos << l->text().remove('&');
+  for (const char* esperado : {"Salvar", "Cancelar", "Procurar em:", "Nome do arquivo:"})
+    EXPECT_TRUE(textos.contains(QString::fromUtf8(esperado))) << esperado << ": " << textos.join('|').toStdString();
 }

@@ -54,7 +54,11 @@ TEST_F(Inicio, StatusBarShowsExerciseEntityVersionAndUser) {
   p.show();
   processa();
 
-  EXPECT_EQ(QApplication::applicationDisplayName(), principal::kTituloAplicacao);
+  // The program's title is its name; no display name is set, which Qt would append to every window title.
+  EXPECT_EQ(QApplication::applicationName(), principal::kTituloAplicacao);
+  QApplication::setApplicationName("outro");
+  EXPECT_EQ(QApplication::applicationDisplayName(), QString("outro"));
+  QApplication::setApplicationName(principal::kTituloAplicacao);
   EXPECT_EQ(p.windowTitle(), principal::kLegenda);  // no SIOPE_QUAX8.EXE beside the program
   EXPECT_EQ(p.paineis[0]->text(), QString("2018"));
   EXPECT_EQ(p.paineis[1]->text(), QString("PREFEITURA DE MODELÂNDIA"));
@@ -239,4 +243,20 @@ TEST_F(Inicio, AWindowInTheMiddleOfARunIsNeitherClosedNorReplaced) {
   p.btnSair->click();
   processa();
   EXPECT_FALSE(gerar);
+}
+
+TEST_F(Inicio, TheBandButtonsKeepTheirWhiteTextOnADarkGroundUnderTheMouse) {
+  TfrmPrincipalSIOPE2018& p = inicia();
+  for (QToolButton* botao : {p.btnGerarSiope, p.btnSair}) {
+    SCOPED_TRACE(botao->text().toStdString());
+    botao->setAttribute(Qt::WA_UnderMouse, true);
+    botao->repaint();
+    const QImage imagem = p.grab(QRect(botao->mapTo(&p, QPoint(0, 0)), botao->size())).toImage();
+    botao->setAttribute(Qt::WA_UnderMouse, false);
+    // The ground stays dark (teal, black): white text keeps its contrast.
+    double cinza = 0;
+    for (int y = 0; y < imagem.height(); ++y)
+      for (int x = 0; x < imagem.width(); ++x) cinza += qGray(imagem.pixel(x, y));
+    EXPECT_LT(cinza / (imagem.width() * imagem.height()), 140);
+  }
 }

@@ -1,5 +1,10 @@
+#include <QHeaderView>
+#include <QPushButton>
+
 #include "Cidade.h"
 #include "relationship/CamposSiope.h"
+#include "relationship/widgets/Grade.h"
+#include "relationship/widgets/TFCampos.h"
 
 namespace {
 
@@ -99,3 +104,28 @@ TEST(RotulosDosGrupos, LabelsCarryTheNumberAndTheGroupName) {
 }
 
 }  // namespace
+
+TEST_F(Cidade, FieldListShowsEveryGroupLabelWholeAndItsGridFillsTheWindow) {
+  TFCampos janela(contexto().Conexao());
+  janela.subFuncao() = "361";
+  janela.TIPO() = "EF";
+  janela.show();
+  janela.clicaGrupo(2);
+  QCoreApplication::processEvents();
+  // No label is cut, whatever font the workstation has.
+  for (int g = 1; g <= CamposSiope::kGrupos; ++g) {
+    QPushButton* rotulo = janela.rotuloGrupo(g);
+    EXPECT_GE(rotulo->width(), rotulo->sizeHint().width()) << rotulo->text().toStdString();
+  }
+  // The suite's widths, and the last column shown takes the rest of the grid.
+  GradeDados* grade = janela.grade();
+  const int descricao = grade->colunaDoCampo("DESCRICAO");
+  ASSERT_GE(descricao, 0);
+  EXPECT_GE(grade->columnWidth(descricao), 200);
+  int ultima = -1;
+  for (int c = 0; c < grade->model()->columnCount(); ++c)
+    if (!grade->isColumnHidden(c)) ultima = c;
+  ASSERT_GE(ultima, 0);
+  QHeaderView* cabecalho = grade->horizontalHeader();
+  EXPECT_EQ(cabecalho->sectionViewportPosition(ultima) + cabecalho->sectionSize(ultima), grade->viewport()->width());
+}

@@ -163,7 +163,15 @@ TEST_F(Pesquisa, LookupsReturnTheChosenRowAndNothingWhenClosedWithoutChoosing) {
 
   for (const char* nome : {"TFrmPesquisaEmpresa", "TFLocalizaEmpGrupo", "TFrmFonteSTN", "TFrmPesquisaVinculo",
                            "TfrmRecursos", "TFrmVinculo"}) {
-    quandoAbrirModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    quandoAbrirModal([nome](QWidget* modal) {
+      // The list has the keyboard at opening: arrows move through the rows without a click first.
+      if (auto* pesquisa = qobject_cast<JanelaPesquisa*>(modal)) {
+        QWidget* lista = pesquisa->grade()->isVisibleTo(modal) ? static_cast<QWidget*>(pesquisa->grade())
+                                                               : modal->findChild<QTreeWidget*>();
+        EXPECT_EQ(modal->focusWidget(), lista) << nome;
+      }
+      QTest::keyClick(modal, Qt::Key_Escape);
+    });
     EXPECT_FALSE(ui::port().openWindow({nome, {}}).confirmed) << nome;
   }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <set>
 
 #include "ReportFixtures.h"
@@ -371,4 +372,56 @@ TEST(Layout, PageNumbersAndShapes) {
   for (const auto& e : rec.entries)
     if (e.kind == ItemKind::Rect && e.fill == QColor(171, 192, 214)) ++boxes;
   EXPECT_EQ(boxes, 2);
+}
+
+TEST(Layout, AGrowingTextPushesWhatStandsBelowItAndItsFrameGrowsWhateverTheBandsDesignHeight) {
+  // The band's design height leaves room below its texts: the growth must still move and frame them.
+  Report r;
+  r.page = PageSetup::a4();
+  auto rows = makeRowSet("R", {"NOME"}, {{QString("ENTIDADE DE NOME MUITO COMPRIDO ").repeated(6).trimmed()}});
+  r.setDataPipeline(rows);
+  Band& b = r.detail();
+  b.height = 30;
+  Component& box = b.addShape("CAIXA", QRectF(0, 1, 190, 6));
+  box.stretchWithBand = true;
+  Component& nome = b.addField("NOME", "NOME", QRectF(2, 2, 120, 4));
+  nome.wordWrap = true;
+  b.addLabel("ENDERECO", "RUA DA MATRIZ, 1", QRectF(2, 6, 120, 4));             // right below the name
+  b.addLabel("PAGINA", "Página 1", QRectF(150, 6, 40, 4));                        // beside it: stays
+  b.addLabel("TITULO", "RELATORIO", QRectF(0, 17, 190, 5));                        // further below: moves too
+  Document d;
+  const RecordingBackend rec = fixtures::record(r, &d);
+
+  double fimDoNome = 0, linhas = 0;
+  QRectF endereco, pagina, titulo, caixa;
+  for (const auto& e : rec.entries) {
+    if (e.kind == ItemKind::Text && rows->rows()[0][0].toString().contains(e.text)) {
+      fimDoNome = std::max(fimDoNome, e.rect.bottom());
+      ++linhas;
+    }
+    if (e.text == "RUA DA MATRIZ, 1") endereco = e.rect;
+    if (e.text == "Página 1") pagina = e.rect;
+    if (e.text == "RELATORIO") titulo = e.rect;
+    if (e.kind == ItemKind::Rect) caixa = e.rect;
+  }
+  ASSERT_GE(linhas, 2);
+  const double crescimento = fimDoNome - (d.pages[0].bands[0].top + 6);  // below the name's design box
+  ASSERT_GT(crescimento, 0.5);
+  EXPECT_GE(endereco.top(), fimDoNome - 1e-3);
+  EXPECT_NEAR(pagina.top() - d.pages[0].bands[0].top, 6, 1e-3);
+  EXPECT_NEAR(titulo.top() - d.pages[0].bands[0].top, 17 + crescimento, 1e-3);
+  EXPECT_NEAR(d.pages[0].bands[0].height, 30 + crescimento, 1e-3);
+  EXPECT_GE(caixa.bottom(), fimDoNome - 1e-3);  // the frame holds the last line
+}
+
+TEST(Layout, TheFontsOfTheLayoutsTravelWithTheProgram) {
+  // Measured and drawn with the bundled fonts, a layout breaks its lines the same way on every machine.
+  const std::pair<const char*, const char*> casos[] = {{"Arial", "Liberation Sans"}, {"Courier New", "Liberation Mono"}};
+  for (const auto& [pedida, desenhada] : casos)
+    for (bool negrito : {false, true}) {
+      FontSpec f;
+      f.family = pedida;
+      f.bold = negrito;
+      EXPECT_EQ(QFontInfo(f.toQFont()).family(), QString(desenhada)) << pedida;
+    }
 }

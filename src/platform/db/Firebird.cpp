@@ -10,6 +10,7 @@
 #include "platform/db/AttachFailure.h"
 #include "platform/db/CharPadding.h"
 #include "platform/db/DbError.h"
+#include "platform/db/EmbeddedEngine.h"
 #include "platform/os/InterruptSignals.h"
 
 namespace fb {
@@ -38,6 +39,7 @@ bool isRemote(const QString& database) {
 }
 
 QSqlDatabase open(const ConnectionSettings& settings, const QString& connectionName) {
+  prepareEmbeddedEngine();
   close(connectionName);
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
   db.setDatabaseName(settings.database);
@@ -67,18 +69,39 @@ void close(const QString& connectionName) {
   QSqlDatabase::removeDatabase(connectionName);
 }
 
-bool canOpen(const ConnectionSettings& settings) { return whyNotOpen(settings).isEmpty(); }
+bool canOpen(const ConnectionSettings& settings) { return probe(settings).opens(); }
 
-QString whyNotOpen(const ConnectionSettings& settings) {
+QString whyNotOpen(const ConnectionSettings& settings) { return probe(settings).reason; }
+
+Probe probe(const ConnectionSettings& settings) {
   const QString name = QStringLiteral("probe-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-  QString reason;
+  Probe result;
   try {
     open(settings, name);
-  } catch (const DatabaseError& error) {
-    reason = explainAttachFailure(error.serverText(), settings.database).reason;
+  } catch (const DatabaseError& e) {
+    result.serverText = e.serverText();
+    result.failure = classifyOpenFailure(e.serverText());
+    result.reason = explainAttachFailure(e.serverText(), settings.database).reason;
   }
   close(name);
-  return reason;
+  return result;
+}
+OpenFailure classifyOpenFailure(const QString& serverText) {
+  // The engine's texts (firebird.msg) for a file held by another process, locked or shut down, and for a
+  // file that is not there.
+  static const char* const inUse[] = {
+      "already opened with engine instance",  // held exclusively by a process in another mode
+      "during \"lock\" operation",             // the file is locked by another process
+      "shutdown",                             // shut down for maintenance
+      "single-user maintenance",
+      "lock time-out",
+  };
+  for (const char* text : inUse)
+    if (serverText.contains(QLatin1String(text), Qt::CaseInsensitive)) return OpenFailure::InUse;
+  if (serverText.contains(QLatin1String("No such file or directory"), Qt::CaseInsensitive) ||
+      serverText.contains(QLatin1String("The system cannot find the"), Qt::CaseInsensitive))
+    return OpenFailure::Missing;
+  return OpenFailure::Other;
 }
 
 namespace {
@@ -99,6 +122,7 @@ QString quoted(const QString& text) { return '\'' + QString(text).replace('\'', 
 }  // namespace
 
 void createDatabase(const QString& database, const Credentials& credentials, int pageSize) {
+  prepareEmbeddedEngine();
   ISC_STATUS_ARRAY status{};
   isc_db_handle handle = 0;
   isc_tr_handle transaction = 0;

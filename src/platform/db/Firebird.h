@@ -37,6 +37,18 @@ bool canOpen(const ConnectionSettings& settings);
 // The same probe: empty when the database opens, else why not in plain words (see AttachFailure.h).
 QString whyNotOpen(const ConnectionSettings& settings);
 
+// Why a database did not open: its file is not there, or another program holds it (exclusively, or shut
+// down for maintenance), or anything else (rights, a damaged file, the server unreachable...).
+enum class OpenFailure { None, Missing, InUse, Other };
+struct Probe {
+  OpenFailure failure = OpenFailure::None;
+  QString serverText;  // the engine's own words when it did not open
+  QString reason;      // the same in plain words (see AttachFailure.h)
+  bool opens() const { return failure == OpenFailure::None; }
+};
+Probe probe(const ConnectionSettings& settings);
+OpenFailure classifyOpenFailure(const QString& serverText);
+
 // Creates an empty dialect-3 database with the WIN1252 default character set. Throws DatabaseError.
 void createDatabase(const QString& database, const Credentials& credentials, int pageSize = 8192);
 

@@ -593,7 +593,9 @@ void Engine::build(const PreparedBand& pb, int pos, Built& out) {
   const Band& band = *pb.band;
   const double left = r_.page.marginLeft;
 
-  // Texts first: wrapping components decide how much the band grows.
+  // Texts first. A wrapping text that needs more lines than its box holds grows by the difference, and
+  // that growth moves down whatever stands below it in its columns and grows the band, however much room
+  // the band's design height had left.
   struct TextPart {
     QString text;
     QStringList lines;  // empty: one line in the component's rectangle
@@ -601,9 +603,10 @@ void Engine::build(const PreparedBand& pb, int pos, Built& out) {
     bool numeric = false;
     double number = 0;
   };
-  std::vector<TextPart> parts(pb.items.size());
-  double height = band.height;
-  for (size_t i = 0; i < pb.items.size(); ++i) {
+  const size_t count = pb.items.size();
+  std::vector<TextPart> parts(count);
+  std::vector<double> extra(count, 0.0);  // how much taller the text's box must be
+  for (size_t i = 0; i < count; ++i) {
     const Prepared& pc = pb.items[i];
     const Component& c = *pc.c;
     if (!c.printsText()) continue;
@@ -624,21 +627,48 @@ void Engine::build(const PreparedBand& pb, int pos, Built& out) {
     while (part.lines.size() > 1 && part.lines.back().isEmpty()) part.lines.removeLast();
     part.lineHeight = m.lineHeight(pc.font, c.font);
     // One line keeps the design height even when the font's line spacing is a little taller.
-    if (c.wordWrap && part.lines.size() > 1)
-      height = std::max(height, c.top + std::max(c.height, part.lines.size() * part.lineHeight));
+    if (c.wordWrap && part.lines.size() > 1) extra[i] = std::max(0.0, part.lines.size() * part.lineHeight - c.height);
   }
-  const double growth = height - band.height;
+  // What stands wholly below a growing text and shares some of its width moves down with it (in chains).
+  std::vector<size_t> fromTop(count);
+  for (size_t i = 0; i < count; ++i) fromTop[i] = i;
+  std::stable_sort(fromTop.begin(), fromTop.end(),
+                   [&pb](size_t a, size_t b) { return pb.items[a].c->top < pb.items[b].c->top; });
+  std::vector<double> push(count, 0.0);
+  for (size_t i : fromTop) {
+    const double moves = push[i] + extra[i];
+    if (moves <= 0) continue;
+    const Component& above = *pb.items[i].c;
+    for (size_t j = 0; j < count; ++j) {
+      const Component& below = *pb.items[j].c;
+      if (j == i || below.top < above.top + above.height - kEps) continue;
+      if (below.left >= above.left + above.width - kEps || above.left >= below.left + below.width - kEps) continue;
+      push[j] = std::max(push[j], moves);
+    }
+  }
+  double growth = 0;
+  double height = band.height;
+  for (size_t j = 0; j < count; ++j) {
+    const Component& c = *pb.items[j].c;
+    if (push[j] + extra[j] <= 0) continue;  // where it was designed, even if it reaches past the band
+    growth = std::max(growth, push[j] + extra[j]);
+    height = std::max(height, c.top + push[j] + c.height + extra[j]);
+  }
+  height = std::max(height, band.height + growth);
+  growth = height - band.height;
   out.height = height;
 
-  for (size_t i = 0; i < pb.items.size(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     const Prepared& pc = pb.items[i];
     const Component& c = *pc.c;
     QRectF rect(left + c.left, c.top, c.width, c.height);
-    if (c.shiftWithBand) rect.translate(0, growth);
-    if (c.stretchWithBand) rect.setHeight(rect.height() + growth);
+    const double offset = c.shiftWithBand ? std::max(push[i], growth) : push[i];
+    rect.translate(0, offset);
+    if (c.stretchWithBand) rect.setHeight(rect.height() + std::max(0.0, growth - offset));
     const TextPart& part = parts[i];
     if (c.printsText() && c.wordWrap && part.lines.size() > 1)
-      rect.setHeight(std::max(c.height, part.lines.size() * part.lineHeight) + (c.stretchWithBand ? growth : 0));
+      rect.setHeight(std::max(c.height, part.lines.size() * part.lineHeight) +
+                     (c.stretchWithBand ? std::max(0.0, growth - offset - extra[i]) : 0));
 
     switch (c.kind()) {
       case ComponentKind::Label:

@@ -1,11 +1,14 @@
 #include "platform/report/Report.h"
 
+#include "platform/report/Fonts.h"
+
 #include "platform/core/Outcomes.h"
 
 namespace report {
 
 QFont FontSpec::toQFont() const {
-  QFont f(family);
+  registerBundledFonts();
+  QFont f(drawnFamily(family));
   f.setPointSizeF(pointSize > 0 ? pointSize : 10);
   f.setBold(bold);
   f.setItalic(italic);

@@ -86,6 +86,8 @@ GradeDados::GradeDados(ClientDataSet* dados, const DelegadoGrade::Cores& cores, 
   verticalHeader()->setDefaultSectionSize(20);
   verticalHeader()->hide();
   horizontalHeader()->setHighlightSections(false);
+  // The columns keep their widths and the last one shown takes the rest of the window.
+  horizontalHeader()->setStretchLastSection(true);
   setWordWrap(false);
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& atual) {
     if (sincronizando_ || !atual.isValid()) return;

@@ -60,6 +60,16 @@ void JanelaPesquisa::criaGrade(ClientDataSet* dados) {
   corpo_->addWidget(grade_, 1);
 }
 
+QWidget* JanelaPesquisa::lista() const { return grade_; }
+
+void JanelaPesquisa::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  QWidget* alvo = lista();
+  if (!alvo) return;
+  if (alvo == grade_) grade_->sincroniza();  // a current row for the arrows to start from
+  alvo->setFocus(Qt::OtherFocusReason);
+}
+
 bool JanelaPesquisa::eventFilter(QObject* watched, QEvent* event) {
   // Enter in the grid (or the tree) confirms.
   if (qobject_cast<QAbstractItemView*>(watched) && event->type() == QEvent::KeyPress) {
@@ -232,6 +242,8 @@ TFrmPesquisaVinculo::TFrmPesquisaVinculo(QSqlDatabase db, QWidget* parent)
   pesquisa_.abre();
   montaArvore();
 }
+
+QWidget* TFrmPesquisaVinculo::lista() const { return TreeView1; }
 
 bool TFrmPesquisaVinculo::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) montaArvore();

@@ -26,6 +26,9 @@ class JanelaPesquisa : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The list (the grid, or a window's own list) has the keyboard from the start: arrows move at once.
+  void showEvent(QShowEvent* event) override;
+  virtual QWidget* lista() const;
   // The grid over the window's data set (a member of the window, so made once it exists).
   void criaGrade(ClientDataSet* dados);
 
@@ -102,6 +105,7 @@ class TFrmPesquisaVinculo : public JanelaPesquisa {
 
  protected:
   bool event(QEvent* event) override;
+  QWidget* lista() const override;
 
  private:
   void selecaoMudou();

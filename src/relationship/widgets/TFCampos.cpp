@@ -1,6 +1,7 @@
 #include "relationship/widgets/TFCampos.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -29,7 +30,7 @@ TFCampos::TFCampos(QSqlDatabase db, QWidget* parent) : QDialog(parent), campos_(
       "QWidget#pnlGrupos { background: rgb(0,128,128); } "
       "QPushButton { color: white; background: transparent; border: none; text-align: left; padding: 6px 10px; } "
       "QPushButton:hover { color: rgb(255,255,160); text-decoration: underline; }"));
-  esquerda->setFixedWidth(330);
+
   auto* grupos = new QVBoxLayout(esquerda);
   grupos->setContentsMargins(4, 12, 4, 12);
   for (int g = 1; g <= CamposSiope::kGrupos; ++g) {
@@ -43,6 +44,12 @@ TFCampos::TFCampos(QSqlDatabase db, QWidget* parent) : QDialog(parent), campos_(
     rotulos_ << rotulo;
   }
   grupos->addStretch();
+  // Wide enough for the longest label in whatever font the workstation has ("1 - Despesas Próprias
+  // Custeadas com impostos e Transferências", "9 -  Vinculadas a Contribuição Social do Salário - Educação").
+  int largura = 330;
+  for (QPushButton* rotulo : rotulos_) largura = std::max(largura, rotulo->sizeHint().width());
+  const QMargins margens = grupos->contentsMargins();
+  esquerda->setFixedWidth(largura + margens.left() + margens.right());
   raiz->addWidget(esquerda);
 
   auto* direita = new QVBoxLayout;
@@ -69,7 +76,6 @@ TFCampos::TFCampos(QSqlDatabase db, QWidget* parent) : QDialog(parent), campos_(
                        {"EXCETO_FUNDEB", "EXCETO FUNDEB", 96},
                        {"SUBFUNCAO", "SUBFUNCAO SIOPE", 110},
                        {"CRECHE_PREESCOLA", campos_.tituloCrechePreescola, 190}});
-  DBGrid1->horizontalHeader()->setStretchLastSection(false);
   connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { accept(); });
   direita->addWidget(DBGrid1, 1);
 
@@ -96,7 +102,7 @@ TFCampos::TFCampos(QSqlDatabase db, QWidget* parent) : QDialog(parent), campos_(
   raiz->addLayout(direita, 1);
 
   atualizaColunas();
-  resize(960, 460);
+  resize(std::max(960, esquerda->width() + 640), 460);
 }
 
 void TFCampos::atualizaColunas() {

@@ -1,16 +1,26 @@
 // siope-capturas: pictures of the program for the documentation. Starts the program on an installation
-// (e.g. the demo one), saves the main window, runs a generation from the generation window and saves it.
+// (e.g. the demo one), saves the main window, the side-bar button under the mouse, the Portuguese save
+// dialog of the generation window, a generation run and the field list of the expense-field relationship.
+// The pictures are taken from the screen, with the window manager's frames and titles, so run it under a
+// window manager:
+//   xvfb-run -s "-screen 0 1400x900x24" sh -c 'openbox & sleep 1; siope-capturas PASTA_INI PASTA [BIMESTRE]'
 // Messages are answered as a person pressing Enter would (No to the optional questions).
-//   xvfb-run -s "-screen 0 1400x900x24" siope-capturas PASTA_INI PASTA_DAS_IMAGENS [BIMESTRE]
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <cstdio>
+
+#include "data/Tdm.h"
+#include "relationship/widgets/ParametrosJanelas.h"
+#include "relationship/widgets/TFCampos.h"
 
 #include "app/Programa.h"
 #include "app/TfrmGerarBimestral.h"
@@ -25,9 +35,12 @@ void espera(int ms) {
   QCoreApplication::processEvents();
 }
 
-bool salva(QWidget& w, const QString& arquivo) {
-  espera(300);
-  const bool ok = w.grab().save(arquivo);
+// The window as the screen shows it: frame and title of the window manager included.
+bool salva(QWidget& w, const QString& arquivo, QRect area = {}) {
+  espera(400);
+  if (area.isNull()) area = w.window()->frameGeometry();
+  const QPixmap tela = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+  const bool ok = tela.save(arquivo);
   std::fprintf(stderr, "%s %s\n", ok ? "salvo" : "FALHOU", qUtf8Printable(arquivo));
   return ok;
 }
@@ -55,19 +68,58 @@ int main(int argc, char** argv) {
   }
   TfrmPrincipalSIOPE2018& principal = programa->principal();
   principal.resize(1280, 760);
+  principal.move(20, 20);
   principal.show();
-  espera(500);
+  espera(800);
   bool ok = salva(principal, destino.filePath(QStringLiteral("main-window.png")));
+
+  // The side-bar button under the mouse keeps its white text.
+  QTest::mouseMove(principal.btnGerarSiope);
+  QCursor::setPos(principal.btnGerarSiope->mapToGlobal(principal.btnGerarSiope->rect().center()));
+  espera(300);
+  const QRect lateral(principal.pnlLateral->mapToGlobal(QPoint(0, 0)), QSize(principal.pnlLateral->width(), 140));
+  ok = salva(principal, destino.filePath(QStringLiteral("hover.png")), lateral.adjusted(0, -80, 200, 0)) && ok;
 
   principal.btnGerarSiope->click();
   espera(300);
   auto* janela = qobject_cast<TfrmGerarBimestral*>(principal.embutida());
   if (!janela) return 1;
+
+  // The save dialog of "...", in Portuguese.
+  QTimer::singleShot(900, [&] {
+    if (auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      ok = salva(*dialogo, destino.filePath(QStringLiteral("save-dialog.png"))) && ok;
+      dialogo->reject();
+    }
+  });
+  janela->btnAbrir->click();
+  espera(200);
+
   janela->cboReferencia->setCurrentIndex(bimestre - 1);
   janela->edCaminho->setText(QDir::temp().filePath(QStringLiteral("SIOPE_%1_BIMESTRE.csv").arg(bimestre)));
   janela->btnGeraArq->click();
   espera(300);
   ok = salva(principal, destino.filePath(QStringLiteral("generation.png"))) && ok;
+
+  // The field list of F2, a group chosen.
+  TFCampos campos(programa->dm().Conexao());
+  campos.subFuncao() = QStringLiteral("365");
+  campos.creche_preescola() = QStringLiteral("N");
+  campos.move(60, 60);
+  campos.show();
+  campos.clicaGrupo(1);
+  espera(500);
+  ok = salva(campos, destino.filePath(QStringLiteral("field-list.png"))) && ok;
+  campos.hide();
+
+  // The function-365 window: its caption, and no close button (it is left through its own buttons).
+  TfrmEDInfantil infantil(programa->dm().Conexao());
+  infantil.move(60, 60);
+  infantil.show();
+  espera(500);
+  ok = salva(infantil, destino.filePath(QStringLiteral("function-365.png"))) && ok;
+  infantil.hide();
+
   for (const ui::Message& m : respostas.messages)
     std::fprintf(stderr, "[%s] %s\n", qUtf8Printable(m.title), qUtf8Printable(QString(m.text).replace('\r', ' ')));
   return ok ? 0 : 1;
