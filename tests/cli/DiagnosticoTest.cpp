@@ -92,6 +92,11 @@ TEST(Diagnostico, AFileHeldByAnotherProgramIsInUse) {
   if (isql.isEmpty()) GTEST_SKIP() << "isql-fb (firebird3.0-utils) not installed";
   const fb::Credentials conta = fb::Credentials::fromSettings();
   QProcess outro;
+  // The other program runs the engine in its default, exclusive mode: our own shared-mode configuration
+  // (FIREBIRD, set by the first connection of this process) is not handed to it.
+  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+  ambiente.remove("FIREBIRD");
+  outro.setProcessEnvironment(ambiente);
   outro.start(isql, {"-q", "-user", conta.user, "-password", conta.password, inst.currentDatabase()});
   ASSERT_TRUE(outro.waitForStarted());
   outro.write("SELECT 1 FROM RDB$DATABASE;\n");
