@@ -54,6 +54,10 @@ AttachFailure explainAttachFailure(const QString& serverText, const QString& dat
   if (lockRefused || has(serverText, "already opened with engine instance") || has(serverText, "is in use"))
     return make(AttachFailureKind::FileInUse,
                 QStringLiteral("o arquivo ") + file + QStringLiteral(" está em uso por outro programa"));
+  // A database shut down for maintenance is there but locked ("connection shutdown" was taken above).
+  if (has(serverText, "shutdown") || has(serverText, "single-user maintenance") || has(serverText, "lock time-out"))
+    return make(AttachFailureKind::FileInUse,
+                QStringLiteral("o arquivo ") + file + QStringLiteral(" está bloqueado (em manutenção)"));
   if (has(serverText, "No such file or directory") || has(serverText, "cannot find the file") ||
       has(serverText, "cannot find the path"))
     return make(AttachFailureKind::FileMissing, QStringLiteral("arquivo não encontrado: ") + file);

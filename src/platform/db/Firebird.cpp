@@ -73,6 +73,18 @@ bool canOpen(const ConnectionSettings& settings) { return probe(settings).opens(
 
 QString whyNotOpen(const ConnectionSettings& settings) { return probe(settings).reason; }
 
+// One reading of the engine's texts: the plain-words explanation's kind decides the failure.
+static OpenFailure openFailureOf(AttachFailureKind kind) {
+  switch (kind) {
+    case AttachFailureKind::FileInUse:
+      return OpenFailure::InUse;
+    case AttachFailureKind::FileMissing:
+      return OpenFailure::Missing;
+    default:
+      return OpenFailure::Other;
+  }
+}
+
 Probe probe(const ConnectionSettings& settings) {
   const QString name = QStringLiteral("probe-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
   Probe result;
@@ -80,28 +92,16 @@ Probe probe(const ConnectionSettings& settings) {
     open(settings, name);
   } catch (const DatabaseError& e) {
     result.serverText = e.serverText();
-    result.failure = classifyOpenFailure(e.serverText());
-    result.reason = explainAttachFailure(e.serverText(), settings.database).reason;
+    const AttachFailure why = explainAttachFailure(e.serverText(), settings.database);
+    result.failure = openFailureOf(why.kind);
+    result.reason = why.reason;
   }
   close(name);
   return result;
 }
+
 OpenFailure classifyOpenFailure(const QString& serverText) {
-  // The engine's texts (firebird.msg) for a file held by another process, locked or shut down, and for a
-  // file that is not there.
-  static const char* const inUse[] = {
-      "already opened with engine instance",  // held exclusively by a process in another mode
-      "during \"lock\" operation",             // the file is locked by another process
-      "shutdown",                             // shut down for maintenance
-      "single-user maintenance",
-      "lock time-out",
-  };
-  for (const char* text : inUse)
-    if (serverText.contains(QLatin1String(text), Qt::CaseInsensitive)) return OpenFailure::InUse;
-  if (serverText.contains(QLatin1String("No such file or directory"), Qt::CaseInsensitive) ||
-      serverText.contains(QLatin1String("The system cannot find the"), Qt::CaseInsensitive))
-    return OpenFailure::Missing;
-  return OpenFailure::Other;
+  return openFailureOf(explainAttachFailure(serverText, {}).kind);
 }
 
 namespace {
