@@ -421,6 +421,7 @@ void fillClassification(QSqlDatabase db, int accounts) {
   for (int copy = 0; copy < accounts; ++copy) {
     for (int i = 0; i < c.categoryCount; ++i) {
       const QString code = categoryCopy(QString::fromUtf8(c.categories[i].code), copy);
+      if (copy > 0 && code == QString::fromUtf8(c.categories[i].code)) continue;  // a desdobro of its own: not copied
       catec({code, QString::fromUtf8(c.categories[i].name).toUpper(), code.mid(0, 1), code.mid(2, 1),
              code.mid(4, 2), code.mid(7, 2), code.mid(10, 2), siopeExpenseCode(code)});
     }
@@ -750,7 +751,8 @@ void fillSignatureDocument(QSqlDatabase db) {
 }  // namespace
 
 QString categoryCopy(const QString& catec, int copy) {
-  return copy == 0 ? catec : catec.left(10) + QString::number(10 + copy);
+  if (copy == 0 || !catec.endsWith(QLatin1String(".00"))) return catec;
+  return catec.left(10) + QString::number(10 + copy);
 }
 
 void fillDemoExercise(QSqlDatabase db, int year, const DemoOptions& o) {

@@ -28,11 +28,13 @@ struct DemoOptions {
   quint32 seed = 2018;    // the same seed gives the same databases and files, byte for byte
   bool movements = true;  // false: budget only (the following year's database)
   // Copies of the chart's expense categories (1 to 90), each copy with desdobros of its own and so its own
-  // SIOPE accounts: the k-th copy of the budget records uses copy k modulo `accounts`. 1: the chart alone.
+  // SIOPE accounts: the k-th copy of the budget records uses copy k modulo `accounts` (categoryCopy).
+  // 1: the chart alone.
   int accounts = 1;
 };
 
-// The expense category of copy `copy` (0: the category itself): the desdobro becomes 10 + copy.
+// The expense category of copy `copy` (0: the category itself): a category of desdobro "00" gets the
+// desdobro 10 + copy; one with a desdobro of its own is not copied.
 QString categoryCopy(const QString& catec, int copy);
 
 // Fills an empty exercise database with the demo municipality for `year` (CADCLI.MEXER): entities,

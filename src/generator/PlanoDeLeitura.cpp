@@ -1,11 +1,13 @@
 #include "generator/PlanoDeLeitura.h"
 
 #include <QDate>
+#include <QSqlError>
 #include <QThread>
 #include <numeric>
 #include <stdexcept>
 
 #include "platform/db/CharPadding.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Firebird.h"
 
 using statements::ExpenseFilter;
@@ -80,6 +82,7 @@ PlanoConjunto::PlanoConjunto(const Periodo& periodo, const QString& base, Conexa
 }
 
 PlanoConjunto::~PlanoConjunto() {
+  preparadas_.clear();
   periodoAtual_.reset();
   periodoSeguinte_.reset();
   if (seguinteEmTransacao_ && seguinte_.isOpen()) seguinte_.rollback();
@@ -194,9 +197,21 @@ LinhasDaConsulta PlanoConjunto::orcadoSeguinte(const ExpenseFilter& filtro, cons
   static const std::vector<int> nenhuma;
   const auto it = periodoSeguinte_->porConta.constFind(fb::withoutPadding(conta).toString());
   LinhasDaConsulta linhas = escolhe(*periodoSeguinte_, filtro, it == periodoSeguinte_->porConta.constEnd() ? nenhuma : *it);
-  if (ordemDoMotor(*periodoSeguinte_, linhas))
-    return consulta(seguinte(), statements::expenseFollowingYear(periodo_, filtro, conta));
-  return linhas;
+  if (!ordemDoMotor(*periodoSeguinte_, linhas)) return linhas;
+  // Asked again for many accounts: prepared once, run with the account bound.
+  const QString sql = statements::expenseFollowingYearBound(periodo_, filtro);
+  std::shared_ptr<QSqlQuery>& query = preparadas_[sql];
+  if (!query) {
+    query = std::make_shared<QSqlQuery>(seguinte());
+    query->setForwardOnly(true);
+    if (!query->prepare(sql)) throw DatabaseError::from(query->lastError(), sql.left(200));
+  }
+  fb::notifyStatement(seguinte(), sql, {conta});
+  query->bindValue(0, conta);
+  if (!query->exec()) throw DatabaseError::from(query->lastError(), sql.left(200));
+  auto dados = std::make_shared<ClientDataSet>(QStringLiteral("qrSeguinte"));
+  dados->loadFromQuery(*query);
+  return todasAsLinhas(std::move(dados));
 }
 
 LinhasDaConsulta PlanoConjunto::fundeb(const ExpenseFilter& filtro, const QString& tipo) {

@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -100,4 +101,5 @@ class PlanoConjunto : public PlanoDeLeitura {
   bool seguinteEmTransacao_ = false;
   QList<statements::ExpenseFilter> atuais_, seguintes_;
   std::shared_ptr<Periodo_> periodoAtual_, periodoSeguinte_;
+  QHash<QString, std::shared_ptr<QSqlQuery>> preparadas_;  // following-year queries asked account by account
 };

@@ -92,6 +92,12 @@ QString expenseFollowingYear(const Periodo& periodo, const ExpenseFilter& filter
          columnClause(filter.column) + filter.salary + expenseTail();
 }
 
+QString expenseFollowingYearBound(const Periodo& periodo, const ExpenseFilter& filter) {
+  return expenseHead(periodo, kAppropriation, filter.types) + "    AND (C.CONTA_SIOPE = ?) " +
+         subfunctionClause(filter.subfunction) + filter.resource + entityClause(filter.entity) +
+         columnClause(filter.column) + filter.salary + expenseTail();
+}
+
 QString fundebRecords(const Periodo& periodo, const ExpenseFilter& filter, const QString& type) {
   return expenseHead(periodo, QString(), {type}) + subfunctionClause(filter.subfunction) +
          entityClause(filter.entity) + columnClause(filter.column) + expenseTail();

@@ -45,6 +45,8 @@ QString expenseTail();
 QString expenseSection(const Periodo& periodo, const ExpenseFilter& filter);
 // The following year's appropriation of one account, narrowed as the section query that found it.
 QString expenseFollowingYear(const Periodo& periodo, const ExpenseFilter& filter, const QString& account);
+// The same with the account bound to its one "?", for a query prepared once and run per account.
+QString expenseFollowingYearBound(const Periodo& periodo, const ExpenseFilter& filter);
 // The FUNDEB records of one kind ("FO" or "FM") without amounts; every resource counts.
 QString fundebRecords(const Periodo& periodo, const ExpenseFilter& filter, const QString& type);
 
