@@ -62,7 +62,6 @@ struct PlanoConjunto::Periodo_ {
   std::shared_ptr<ClientDataSet> dados;
   QStringList condicoes;           // the CONDICAO<i> columns, as expenseCondition writes them
   std::vector<int> colunaCondicao;
-  int creche = -1, preEscola = -1;
   std::vector<QString> subfuncao;  // per row, as the database compares it (without trailing blanks)
   std::vector<QString> conta;      // per row, the same; null accounts are marked apart
   std::vector<bool> contaNula;
@@ -132,8 +131,6 @@ std::shared_ptr<PlanoConjunto::Periodo_> PlanoConjunto::carrega(QSqlDatabase db,
                                     {QStringLiteral(":DATAFIM"), data(periodo_.DTF)}});
   const ClientDataSet& d = *p->dados;
   for (int i = 0; i < p->condicoes.size(); ++i) p->colunaCondicao.push_back(d.fieldIndex("CONDICAO" + QString::number(i)));
-  p->creche = d.fieldIndex(QStringLiteral("CRECHE"));
-  p->preEscola = d.fieldIndex(QStringLiteral("PREESCOLA"));
   const int subfuncao = d.fieldIndex(QStringLiteral("SUBFUNCAO"));
   const int codigo = d.fieldIndex(QStringLiteral("CODIGO"));
   for (int r = 0; r < d.recordCount(); ++r) {
@@ -154,18 +151,9 @@ LinhasDaConsulta PlanoConjunto::escolhe(const Periodo_& p, const ExpenseFilter& 
   if (condicao < 0 || filtro.entity != p.entidade)
     throw std::logic_error("expense query not announced to the reading plan");
   const int coluna = p.colunaCondicao[static_cast<size_t>(condicao)];
-  const int marca = filtro.column == statements::InfantColumn::Creche      ? p.creche
-                    : filtro.column == statements::InfantColumn::PreEscola ? p.preEscola
-                                                                           : -1;
-  const QString subfuncao = filtro.subfunction.code;
   LinhasDaConsulta escolhidas{p.dados, {}};
-  for (int r : candidatas) {
-    if (p.dados->valueAt(r, coluna).toInt() != 1) continue;
-    if (marca >= 0 && p.dados->valueAt(r, marca).toInt() != 1) continue;
-    const QString& s = p.subfuncao[static_cast<size_t>(r)];
-    if (filtro.subfunction.list ? !statements::subfunctionList().contains(s) : s != subfuncao) continue;
-    escolhidas.linhas.push_back(r);
-  }
+  for (int r : candidatas)
+    if (p.dados->valueAt(r, coluna).toInt() == 1) escolhidas.linhas.push_back(r);
   return escolhidas;
 }
 

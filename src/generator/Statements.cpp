@@ -58,18 +58,18 @@ QString expenseTail() { return QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 O
 const QStringList& subfunctionList() { return kSubfunctionList; }
 
 QString expenseCondition(const ExpenseFilter& filter) {
-  return "(D.TIPO IN (" + quotedList(filter.types) + ")) " + filter.resource + filter.salary;
+  return "(D.TIPO IN (" + quotedList(filter.types) + ")) " + subfunctionClause(filter.subfunction) + filter.resource +
+         entityClause(filter.entity) + columnClause(filter.column) + filter.salary;
 }
 
 QString expensePeriod(PeriodAmounts amounts, const QStringList& conditions, const QStringList& types,
                       const QStringList& subfunctions, std::optional<qint64> entity) {
   QString flags;
-  for (int i = 0; i < conditions.size(); ++i)
-    flags += ", CASE WHEN " + conditions[i] + " THEN 1 ELSE 0 END AS CONDICAO" + QString::number(i);
-  flags += QStringLiteral(", CASE WHEN (D.EDCRECHE = 'S') THEN 1 ELSE 0 END AS CRECHE"
-                          ", CASE WHEN (D.EDPREESCOLA = 'S') THEN 1 ELSE 0 END AS PREESCOLA");
   QString groups = QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8");
-  for (int i = 0; i < conditions.size() + 2; ++i) groups += ", " + QString::number(9 + i);
+  for (int i = 0; i < conditions.size(); ++i) {
+    flags += ", CASE WHEN " + conditions[i] + " THEN 1 ELSE 0 END AS CONDICAO" + QString::number(i);
+    groups += ", " + QString::number(9 + i);
+  }
   return "SELECT D.FICHA, D.CATEC, D.SUBFUNCAO, C.NOME, D.SIOPE_ID, M.CAMPO_PLANILHA, D.TIPO, C.CONTA_SIOPE as "
          "CODIGO" +
          flags + (amounts == PeriodAmounts::Current ? kCurrentAmounts : kAppropriation) +
@@ -77,8 +77,7 @@ QString expensePeriod(PeriodAmounts amounts, const QStringList& conditions, cons
          "INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC " + "LEFT JOIN SIOPE_TIPO M ON M.SIOPE_ID = D.SIOPE_ID " +
          "WHERE (D.EXTRA = 'N') " + "    AND (D.TIPO IN (" + quotedList(types) + ")) " +
          "    AND (D.FUNCAO = '12') " + "    AND (D.SUBFUNCAO IN (" + quotedList(subfunctions) + ")) " +
-         entityClause(entity) + "GROUP BY " + groups +
-         " ORDER BY D.SUBFUNCAO, C.CONTA_SIOPE, 1, 2, 4, 5, 6, 7 ";
+         entityClause(entity) + "GROUP BY " + groups + " ORDER BY D.SUBFUNCAO, C.CONTA_SIOPE, 1, 2, 4, 5, 6, 7 ";
 }
 
 QString expenseSection(const Periodo& periodo, const ExpenseFilter& filter) {

@@ -52,18 +52,18 @@ QString fundebRecords(const Periodo& periodo, const ExpenseFilter& filter, const
 
 // ---- the period's rows of every expense query at once
 
-// The condition of an expense query on the budget record besides the sub-function, infant-education
-// column and entity: its types, resource clause and salário-educação clause, as its own query writes them.
+// What an expense query asks of a budget record, as its own WHERE asks it after the fixed head: types,
+// sub-function, resource, entity, infant-education column and salário-educação clauses.
 QString expenseCondition(const ExpenseFilter& filter);
 
 // What the period query answers besides the head's columns.
 enum class PeriodAmounts { Current, Appropriation };
 
-// One query for the period answering every query of the expense part: the head's columns, one 0/1 column
-// CONDICAO<i> per condition of `conditions` (expenseCondition texts), CRECHE and PREESCOLA (the record's
-// infant-education marks), then the amounts, over every type and sub-function of `types` and
-// `subfunctions`. Grouped as each query groups and sorted as they sort, the grouped columns breaking
-// ties (a query of its own leaves the order of such rows to the engine). Binds :DATAINI and :DATAFIM.
+// One query for the period answering every expense query at once: the head's columns, one 0/1 column
+// CONDICAO<i> per condition of `conditions` (expenseCondition texts: whether the query would return the
+// row), then the amounts, over every type and sub-function of `types` and `subfunctions`. Grouped as each
+// query groups and sorted as they sort, the grouped columns breaking ties (a query of its own leaves the
+// order of such rows to the engine). Binds :DATAINI and :DATAFIM.
 QString expensePeriod(PeriodAmounts amounts, const QStringList& conditions, const QStringList& types,
                       const QStringList& subfunctions, std::optional<qint64> entity);
 // The sub-functions SIOPE counts together with the education function (the list of Subfunction::list).
