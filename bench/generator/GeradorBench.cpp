@@ -1,5 +1,5 @@
 // A bimester-6 run on the demo installation at several scales (budget records, movements and SIOPE
-// accounts all grow with it), measured against the literal statement sequence the file was defined by
+// accounts all grow with it), measured against the literal statement sequence the generator ran first
 // (one query per expense query and per account), executed bare in the same process: forward-only,
 // every value fetched, nothing kept. Prints both statement counts and the peak memory of a run with the
 // run's own plan and with the literal one (the generator as it read before).

@@ -29,7 +29,7 @@ struct LinhasDaConsulta {
 //   Every read of a database happens in one snapshot transaction, so the figures come from one moment
 //   however many users post movements meanwhile;
 // - PlanoLiteral: every expense query on its own and one following-year query per account, each in a
-//   transaction of its own: the statement sequence the file was defined by, kept so that the
+//   transaction of its own: the statement sequence the generator ran first, kept so that the
 //   benchmarks and tests can measure and compare against it. No command or window offers it.
 class PlanoDeLeitura {
  public:
