@@ -1,8 +1,10 @@
 #include "reports/widgets/ControlesFiltro.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
@@ -59,6 +61,28 @@ QList<funcoes::ItemMarcado> marcados(const QListWidget* lista) {
   for (int i = 0; i < lista->count(); ++i)
     out << funcoes::ItemMarcado{lista->item(i)->text(), lista->item(i)->checkState() == Qt::Checked};
   return out;
+}
+
+Rodape rodape(QWidget* janela, QBoxLayout* raiz) {
+  Rodape r;
+  r.LMENSAGEM = new QLabel(janela);
+  r.LMENSAGEM->setObjectName(QStringLiteral("LMENSAGEM"));
+  raiz->addWidget(r.LMENSAGEM);
+  const auto botao = [&](const QString& texto, const QString& nome) {
+    auto* b = new QPushButton(texto, janela);
+    b->setObjectName(nome);
+    return b;
+  };
+  r.BtnLayout = botao(QStringLiteral("&Layout "), QStringLiteral("BtnLayout"));
+  r.BtnImprimir = botao(QStringLiteral("&Imprimir"), QStringLiteral("BtnImprimir"));
+  r.btncancel = botao(QStringLiteral("Cancela&r"), QStringLiteral("btncancel"));
+  auto* botoes = new QHBoxLayout;
+  botoes->addStretch(1);
+  botoes->addWidget(r.BtnLayout);
+  botoes->addWidget(r.BtnImprimir);
+  botoes->addWidget(r.btncancel);
+  raiz->addLayout(botoes);
+  return r;
 }
 
 }  // namespace controlesfiltro

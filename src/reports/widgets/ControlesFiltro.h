@@ -5,9 +5,11 @@
 
 #include "data/Funcoes.h"
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QToolButton;
 class QWidget;
 
@@ -28,5 +30,15 @@ QListWidget* listaMarcavel(const QString& nome, QWidget* pai);
 void adicionaMarcavel(QListWidget* lista, const QString& texto);
 void preencheMarcavel(QListWidget* lista, const QStringList& itens);  // replaces the items, none ticked
 QList<funcoes::ItemMarcado> marcados(const QListWidget* lista);
+
+// The foot both report windows end with: the progress label LMENSAGEM, then "&Layout ", "&Imprimir" and
+// "Cancela&r" at the right.
+struct Rodape {
+  QLabel* LMENSAGEM;
+  QPushButton* BtnLayout;
+  QPushButton* BtnImprimir;
+  QPushButton* btncancel;
+};
+Rodape rodape(QWidget* janela, QBoxLayout* raiz);
 
 }  // namespace controlesfiltro

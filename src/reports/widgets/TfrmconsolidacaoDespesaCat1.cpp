@@ -247,22 +247,11 @@ void TfrmconsolidacaoDespesaCat1::constroi() {
   la->setRowStretch(agrupamentos::kListas + 3, 1);
   direita->addWidget(agrupar);
 
-  LMENSAGEM = new QLabel(this);
-  LMENSAGEM->setObjectName(QStringLiteral("LMENSAGEM"));
-  raiz->addWidget(LMENSAGEM);
-
-  auto* botoes = new QHBoxLayout;
-  BtnLayout = new QPushButton(QStringLiteral("&Layout "), this);
-  BtnLayout->setObjectName(QStringLiteral("BtnLayout"));
-  BtnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-  BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
-  btncancel = new QPushButton(QStringLiteral("Cancela&r"), this);
-  btncancel->setObjectName(QStringLiteral("btncancel"));
-  botoes->addStretch(1);
-  botoes->addWidget(BtnLayout);
-  botoes->addWidget(BtnImprimir);
-  botoes->addWidget(btncancel);
-  raiz->addLayout(botoes);
+  const Rodape rodapeJanela = rodape(this, raiz);
+  LMENSAGEM = rodapeJanela.LMENSAGEM;
+  BtnLayout = rodapeJanela.BtnLayout;
+  BtnImprimir = rodapeJanela.BtnImprimir;
+  btncancel = rodapeJanela.btncancel;
 
   // Enter or Down moves to the next control, Up to the previous one.
   for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);

@@ -150,21 +150,11 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(Tdm& dm, QWidget*
   corpo->addLayout(direita, 2);
   raiz->addLayout(corpo, 1);
 
-  LMENSAGEM = new QLabel(this);
-  LMENSAGEM->setObjectName(QStringLiteral("LMENSAGEM"));
-  raiz->addWidget(LMENSAGEM);
-  auto* botoes = new QHBoxLayout;
-  BtnLayout = new QPushButton(QStringLiteral("&Layout "), this);
-  BtnLayout->setObjectName(QStringLiteral("BtnLayout"));
-  BtnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-  BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
-  btncancel = new QPushButton(QStringLiteral("Cancela&r"), this);
-  btncancel->setObjectName(QStringLiteral("btncancel"));
-  botoes->addWidget(BtnLayout);
-  botoes->addStretch();
-  botoes->addWidget(BtnImprimir);
-  botoes->addWidget(btncancel);
-  raiz->addLayout(botoes);
+  const Rodape rodapeJanela = rodape(this, raiz);
+  LMENSAGEM = rodapeJanela.LMENSAGEM;
+  BtnLayout = rodapeJanela.BtnLayout;
+  BtnImprimir = rodapeJanela.BtnImprimir;
+  btncancel = rodapeJanela.btncancel;
 
   // FormCreate: the budget-record types of the revenue records.
   const RowSet tiposFicha = dm_.consultaExercicio(QStringLiteral("SELECT DISTINCT TIPO FROM RECDIS"));
