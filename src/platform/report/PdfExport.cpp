@@ -186,8 +186,8 @@ class PdfBackend : public PaintBackend {
   const UsedFont& font(int index) {
     auto it = fonts_.find(index);
     if (it != fonts_.end()) return it->second;
-    const FontSpec spec = index < int(document_.fonts.size()) ? document_.fonts[index] : FontSpec();
-    QFont qfont = spec.toQFont();
+    const FontSpec fontSpec = index < int(document_.fonts.size()) ? document_.fonts[index] : FontSpec();
+    QFont qfont = fontSpec.toQFont();
     qfont.setHintingPreference(QFont::PreferNoHinting);
     const QRawFont raw = QRawFont::fromFont(qfont);
     const QString key = PdfFont::faceKey(raw);
@@ -196,8 +196,8 @@ class PdfBackend : public PaintBackend {
       face.font = std::make_unique<PdfFont>(raw);
       face.resource = int(faces_.size());
     }
-    UsedFont used{face.font.get(), face.resource, (spec.pointSize > 0 ? spec.pointSize : 10) * 25.4 / 72,
-                  spec.underline, spec.strikeOut};
+    UsedFont used{face.font.get(), face.resource, (fontSpec.pointSize > 0 ? fontSpec.pointSize : 10) * 25.4 / 72,
+                  fontSpec.underline, fontSpec.strikeOut};
     return fonts_.emplace(index, used).first->second;
   }
 
