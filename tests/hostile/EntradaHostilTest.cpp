@@ -90,6 +90,11 @@ bool recusadoComoValor(const DatabaseError& e) {
          t.contains(QStringLiteral("exceeds the maximum length"), Qt::CaseInsensitive);  // a literal over 64 KB
 }
 
+struct Entrada {
+  const char* nome;
+  std::function<void(const QString&)> usa;
+};
+
 class EntradaHostil : public ::testing::Test {
  protected:
   EntradaHostil() : municipio(inst) {
@@ -103,6 +108,32 @@ class EntradaHostil : public ::testing::Test {
     municipio.sql(municipio.atual, "INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (1, 1)");
     municipio.sql(municipio.atual, "INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.500', 'RECURSOS LIVRES')");
     antes = retrato();
+  }
+
+  // Runs every entry point with every hostile value, each in a database context of its own: whatever it
+  // answers, no statement changed its shape and the engine parsed every one.
+  void percorre(const std::vector<Entrada>& entradas) {
+    QStringList statements;
+    fb::setStatementObserver([&](const fb::Statement& s) { statements << s.sql; });
+    for (const QString& valor : hostis()) {
+      for (const Entrada& entrada : entradas) {
+        SCOPED_TRACE(std::string(entrada.nome) + " <- " + valor.left(40).toStdString());
+        statements.clear();
+        {
+          Tdm dm;
+          try {
+            entrada.usa(valor);
+          } catch (const DatabaseError& e) {
+            EXPECT_TRUE(recusadoComoValor(e)) << "the engine did not parse the statement: " << e.serverText().toStdString();
+          } catch (const AppError&) {
+            // refused with a message of its own (a bad date or code, a file refused whole)
+          }
+        }
+        for (const QString& sql : statements)
+          EXPECT_FALSE(statementMudou(sql, valor)) << sql.left(300).toStdString();
+      }
+    }
+    fb::setStatementObserver({});
   }
 
   // An observer left behind by a failed assertion must not outlive the statements it fills.
@@ -146,16 +177,9 @@ class EntradaHostil : public ::testing::Test {
   QMap<QString, QByteArray> antes;
 };
 
-struct Entrada {
-  const char* nome;
-  std::function<void(const QString&)> usa;
-};
-
 TEST_F(EntradaHostil, NoValueChangesAStatementOrAnyTable) {
   ui::ScriptedUserInterface tela;
   ui::ScopedPort porta(&tela);
-  QStringList statements;
-  fb::setStatementObserver([&](const fb::Statement& s) { statements << s.sql; });
 
   const QString dir = inst.root();
   const std::vector<Entrada> entradas{
@@ -210,25 +234,7 @@ TEST_F(EntradaHostil, NoValueChangesAStatementOrAnyTable) {
        }},
   };
 
-  for (const QString& valor : hostis()) {
-    for (const Entrada& entrada : entradas) {
-      SCOPED_TRACE(std::string(entrada.nome) + " <- " + valor.left(40).toStdString());
-      statements.clear();
-      {
-        Tdm dm;
-        try {
-          entrada.usa(valor);
-        } catch (const DatabaseError& e) {
-          EXPECT_TRUE(recusadoComoValor(e)) << "the engine did not parse the statement: " << e.serverText().toStdString();
-        } catch (const AppError&) {
-          // refused with a message of its own
-        }
-      }
-      for (const QString& sql : statements)
-        EXPECT_FALSE(statementMudou(sql, valor)) << sql.left(300).toStdString();
-    }
-  }
-  fb::setStatementObserver({});
+  percorre(entradas);
   EXPECT_EQ(retrato(), antes);
 }
 
@@ -263,8 +269,6 @@ TEST_F(EntradaHostil, GenerationRefusesTheEntityCodeAndTakesTheUserNameAsText) {
 TEST_F(EntradaHostil, RelationshipEditorAndReportsWriteOnlyTheirOwnTables) {
   ui::ScriptedUserInterface tela;
   ui::ScopedPort porta(&tela);
-  QStringList statements;
-  fb::setStatementObserver([&](const fb::Statement& s) { statements << s.sql; });
   const QString dir = inst.root();
   const QString pdf = dir + "relatorio.pdf";
   const auto relaciona = [](TipoRelacao tipo) {
@@ -359,25 +363,7 @@ TEST_F(EntradaHostil, RelationshipEditorAndReportsWriteOnlyTheirOwnTables) {
        }},
   };
 
-  for (const QString& valor : hostis()) {
-    for (const Entrada& entrada : entradas) {
-      SCOPED_TRACE(std::string(entrada.nome) + " <- " + valor.left(40).toStdString());
-      statements.clear();
-      {
-        Tdm dm;
-        try {
-          entrada.usa(valor);
-        } catch (const DatabaseError& e) {
-          EXPECT_TRUE(recusadoComoValor(e)) << "the engine did not parse the statement: " << e.serverText().toStdString();
-        } catch (const AppError&) {
-          // refused with a message of its own (a bad date or code, a file refused whole)
-        }
-      }
-      for (const QString& sql : statements)
-        EXPECT_FALSE(statementMudou(sql, valor)) << sql.left(300).toStdString();
-    }
-  }
-  fb::setStatementObserver({});
+  percorre(entradas);
   const QStringList escritas{"RECDIS", "TABCATEC", "LOGIMPRESSAO"};
   QMap<QString, QByteArray> esperado = antes;
   for (const QString& t : escritas) esperado.remove(t);
