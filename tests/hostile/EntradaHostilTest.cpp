@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <functional>
+#include <optional>
 
 #include "Municipio.h"
 #include "cli/Comandos.h"
@@ -110,17 +111,24 @@ class EntradaHostil : public ::testing::Test {
     antes = retrato();
   }
 
-  // Runs every entry point with every hostile value, each in a database context of its own: whatever it
-  // answers, no statement changed its shape and the engine parsed every one.
+  // Runs every entry point with every hostile value, each value in a database context of its own:
+  // whatever an entry point answers, no statement changed its shape and the engine parsed every one.
   void percorre(const std::vector<Entrada>& entradas) {
     QStringList statements;
     fb::setStatementObserver([&](const fb::Statement& s) { statements << s.sql; });
+    std::optional<Tdm> dm;
     for (const QString& valor : hostis()) {
+      dm.reset();
+      dm.emplace();
       for (const Entrada& entrada : entradas) {
         SCOPED_TRACE(std::string(entrada.nome) + " <- " + valor.left(40).toStdString());
         statements.clear();
+        // An entry point with a context of its own (the command line's) leaves none behind.
+        if (!Tdm::dm()) {
+          dm.reset();
+          dm.emplace();
+        }
         {
-          Tdm dm;
           try {
             entrada.usa(valor);
           } catch (const DatabaseError& e) {
