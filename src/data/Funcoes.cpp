@@ -18,7 +18,14 @@ QString maiusculasAscii(QString text) {
 
 }  // namespace
 
+void verificaTextoPesquisa(const QString& texto) {
+  if (texto.trimmed().size() > kMaxTextoPesquisa)
+    throw AppError(QStringLiteral("O texto da pesquisa é longo demais: informe no máximo %1 caracteres.")
+                       .arg(kMaxTextoPesquisa));
+}
+
 QString MontaFiltroLike(const QString& coluna, const QString& texto) {
+  verificaTextoPesquisa(texto);
   const QStringList partes = texto.split(';');
   QStringList pecas;
   for (int i = 0; i < partes.size(); ++i) {

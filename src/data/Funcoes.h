@@ -8,8 +8,15 @@ class Tdm;
 // text helpers and the version text.
 namespace funcoes {
 
+// The longest search text a lookup takes: far above any name or code the suite stores, and far below the
+// engine's limit for a literal or a parameter (64 KB, which it refuses in English).
+constexpr int kMaxTextoPesquisa = 1000;
+// Refuses a longer search text with AppError, before any SQL is made of it.
+void verificaTextoPesquisa(const QString& texto);
+
 // " (Upper(C) like 'ABC%')" for the first ";"-separated part of the search text, "... like '%DEF%'" for
-// every further one, joined with " AND ". Quotes typed in the text are doubled.
+// every further one, joined with " AND ". Quotes typed in the text are doubled; a text over
+// kMaxTextoPesquisa characters is refused.
 QString MontaFiltroLike(const QString& coluna, const QString& texto);
 
 // "(X.EMPRESA=1 OR X.EMPRESA=2)" for the entities of group `grupo` (TABEMPREL); empty without entities.

@@ -202,17 +202,6 @@ QString textoServidor(const QString& serverText) {
   return linhas.join(LF);
 }
 
-// How a dropped connection reads in our driver: an established connection broken on the network, the
-// attachment shut down by the server, or a connection that is no longer open (Qt gives no text then).
-bool conexaoPerdida(const QString& serverText) {
-  const QString maius = maiusculas(serverText.trimmed());
-  if (maius.isEmpty()) return true;
-  for (const char* sinal : {"ERROR WRITING DATA TO THE CONNECTION", "ERROR READING DATA FROM THE CONNECTION",
-                            "CONNECTION SHUTDOWN", "CONNECTION LOST TO DATABASE"})
-    if (maius.contains(QLatin1String(sinal))) return true;
-  return false;
-}
-
 Desfecho trata(std::exception_ptr erro, bool podeReconectar) {
   if (!erro) return Desfecho::Continua;
   try {
@@ -244,6 +233,17 @@ Desfecho trata(std::exception_ptr erro, bool podeReconectar) {
 }
 
 }  // namespace
+
+// How a dropped connection reads in our driver: an established connection broken on the network, the
+// attachment shut down by the server, or a connection that is no longer open (Qt gives no text then).
+bool conexaoPerdida(const QString& serverText) {
+  const QString maius = maiusculas(serverText.trimmed());
+  if (maius.isEmpty()) return true;
+  for (const char* sinal : {"ERROR WRITING DATA TO THE CONNECTION", "ERROR READING DATA FROM THE CONNECTION",
+                            "CONNECTION SHUTDOWN", "CONNECTION LOST TO DATABASE"})
+    if (maius.contains(QLatin1String(sinal))) return true;
+  return false;
+}
 
 Tratamento classifica(const ErroApp& erro) {
   switch (erro.tipo) {

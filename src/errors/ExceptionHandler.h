@@ -29,6 +29,9 @@ struct ErroApp {
   bool conexaoPerdida = false;
 };
 
+// True when a server text says the connection was lost (or Qt gave no text: the connection is not open).
+bool conexaoPerdida(const QString& serverText);
+
 // What the handler does about one error: at most one box, then perhaps the reconnect.
 struct Tratamento {
   std::optional<ui::Message> caixa;

@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 
+#include "errors/ExceptionHandler.h"
 #include "errors/TrataErros.h"
 #include "platform/dataset/ApplyUpdates.h"
 #include "platform/dataset/ClientDataSet.h"
@@ -39,6 +40,14 @@ bool gravaAlteracoes(QSqlDatabase db, ClientDataSet& dados, const QString& tabel
   } catch (...) {
     db.rollback();
     throw;
+  }
+  // A row the server never saw because the connection dropped is no refused row: the save ends as the
+  // error it is (the connection message, the shared connection reopened), every change still pending.
+  for (const ApplyFailure& falha : falhas) {
+    if (erros::conexaoPerdida(falha.message)) {
+      db.rollback();
+      throw DatabaseError(falha.message, QStringLiteral("gravação de ") + tabela);
+    }
   }
   if (!falhas.isEmpty()) {
     db.rollback();

@@ -1,5 +1,8 @@
 #include "relationship/ParametrosSelecao.h"
 
+#include <QSqlError>
+
+#include "platform/db/DbError.h"
 #include "platform/db/Firebird.h"
 #include "platform/db/RowSet.h"
 #include "relationship/Gravacao.h"
@@ -74,12 +77,24 @@ void SelecaoRecursos::carrega() {
 }
 
 void SelecaoRecursos::salva() {
-  for (const ItemSelecao& item : itens) {
-    const QString codigo = item.texto.left(tamFon);
-    fb::exec(db_,
-             item.marcado ? QStringLiteral("UPDATE FONCODIGO SET VINCULADO = 'N' WHERE FONCODIGO = ?")
-                          : QStringLiteral("UPDATE FONCODIGO SET VINCULADO = 'S' WHERE FONCODIGO = ?"),
-             {codigo});
+  // One transaction: a failure part-way (the server gone) must not leave some sources written.
+  if (!db_.transaction()) throw DatabaseError::from(db_.lastError(), QStringLiteral("início da transação"));
+  try {
+    for (const ItemSelecao& item : itens) {
+      const QString codigo = item.texto.left(tamFon);
+      fb::exec(db_,
+               item.marcado ? QStringLiteral("UPDATE FONCODIGO SET VINCULADO = 'N' WHERE FONCODIGO = ?")
+                            : QStringLiteral("UPDATE FONCODIGO SET VINCULADO = 'S' WHERE FONCODIGO = ?"),
+               {codigo});
+    }
+  } catch (...) {
+    db_.rollback();
+    throw;
+  }
+  if (!db_.commit()) {
+    const QSqlError erro = db_.lastError();
+    db_.rollback();
+    throw DatabaseError::from(erro, QStringLiteral("confirmação da transação"));
   }
 }
 

@@ -143,6 +143,8 @@ QString PesquisaFonteSTN::formataCodigo(const QString& texto, int ano) {
 }
 
 QString PesquisaFonteSTN::montaConsulta(const QString& codigo, const QString& descricao) {
+  funcoes::verificaTextoPesquisa(codigo);
+  funcoes::verificaTextoPesquisa(descricao);
   QStringList condicoes;
   const QString cod = codigo.trimmed();
   if (cod != QLatin1String(".") && cod != QLatin1String(".   .") && !cod.isEmpty())

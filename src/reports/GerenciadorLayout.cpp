@@ -4,6 +4,7 @@
 
 #include "platform/report/Template.h"
 #include "platform/core/Outcomes.h"
+#include "platform/text/Windows1252.h"
 #include "platform/ui/UserInterface.h"
 
 namespace relatorios {
@@ -14,6 +15,30 @@ const QString kNomeRelatorio = QStringLiteral("Nome do Relatório");
 
 void nomeInvalido() {
   ui::showMessage(QStringLiteral("Nome de Relatório Inválido"), QStringLiteral("Validação"), ui::Icon::Warning);
+}
+
+// RB_RELATORIOS.NOME holds 60 characters: a longer name would be cut when stored, and the layout found
+// under another name (or taken for one that exists).
+constexpr int kTamanhoNome = 60;
+
+// A name the store can keep as typed; otherwise its message.
+bool nomeAceito(const QString& nome) {
+  if (nome.isEmpty()) {
+    nomeInvalido();
+    return false;
+  }
+  if (nome.size() > kTamanhoNome) {
+    ui::showMessage(QStringLiteral("O nome do relatório pode ter no máximo %1 caracteres.").arg(kTamanhoNome),
+                    QStringLiteral("Validação"), ui::Icon::Warning);
+    return false;
+  }
+  // The database keeps text in Windows-1252: a character outside it would be refused by the engine.
+  if (text::fromWindows1252(text::toWindows1252(nome)) != nome) {
+    ui::showMessage(QStringLiteral("O nome do relatório tem caracteres que a base de dados não guarda."),
+                    QStringLiteral("Validação"), ui::Icon::Warning);
+    return false;
+  }
+  return true;
 }
 
 void cancelado() {
@@ -65,8 +90,7 @@ std::optional<QString> GerenciadorLayout::nomeNovo() {
       cancelado();
       return std::nullopt;
     }
-    if (!nome->trimmed().isEmpty()) return nome->trimmed();
-    nomeInvalido();
+    if (nomeAceito(nome->trimmed())) return nome->trimmed();
   }
 }
 
@@ -136,10 +160,7 @@ bool GerenciadorLayout::Renomear() {
     return false;
   const std::optional<QString> nome = perguntaNome(QStringLiteral("Novo nome do Relatório"), armazem_.atual().nome);
   if (!nome) return false;
-  if (nome->trimmed().isEmpty()) {
-    nomeInvalido();
-    return false;
-  }
+  if (!nomeAceito(nome->trimmed())) return false;
   return armazem_.renomeia(nome->trimmed());
 }
 

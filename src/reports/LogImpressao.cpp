@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "data/Funcoes.h"
 #include "platform/core/Outcomes.h"
 
 namespace relatorios {
@@ -23,6 +24,8 @@ QDate dia(const QString& data) {
 }  // namespace
 
 ConsultaLog consultaLogImpressao(const QString& origem, const FiltroLog& f) {
+  funcoes::verificaTextoPesquisa(f.descricao);
+  funcoes::verificaTextoPesquisa(f.usuario);
   ConsultaLog c;
   c.sql = QStringLiteral("SELECT * FROM LOGIMPRESSAO WHERE SISTEMA = 'QUAX8' ");
   if (!origem.trimmed().isEmpty()) {

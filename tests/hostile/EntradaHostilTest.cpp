@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <functional>
+#include <optional>
 
 #include "Municipio.h"
 #include "cli/Comandos.h"
@@ -19,8 +20,15 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Firebird.h"
 #include "platform/ui/UserInterface.h"
+#include "cli/RelatorioDespesa.h"
+#include "cli/RelatorioReceita.h"
+#include "platform/report/Report.h"
 #include "relationship/ArquivoRelacionamento.h"
+#include "relationship/Lista.h"
 #include "relationship/Pesquisas.h"
+#include "relationship/Relacionar.h"
+#include "reports/GerenciadorLayout.h"
+#include "reports/LogImpressao.h"
 
 namespace {
 
@@ -83,6 +91,11 @@ bool recusadoComoValor(const DatabaseError& e) {
          t.contains(QStringLiteral("exceeds the maximum length"), Qt::CaseInsensitive);  // a literal over 64 KB
 }
 
+struct Entrada {
+  const char* nome;
+  std::function<void(const QString&)> usa;
+};
+
 class EntradaHostil : public ::testing::Test {
  protected:
   EntradaHostil() : municipio(inst) {
@@ -97,6 +110,42 @@ class EntradaHostil : public ::testing::Test {
     municipio.sql(municipio.atual, "INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.500', 'RECURSOS LIVRES')");
     antes = retrato();
   }
+
+  // Runs every entry point with every hostile value, each value in a database context of its own:
+  // whatever an entry point answers, no statement changed its shape and the engine parsed every one.
+  void percorre(const std::vector<Entrada>& entradas) {
+    QStringList statements;
+    fb::setStatementObserver([&](const fb::Statement& s) { statements << s.sql; });
+    std::optional<Tdm> dm;
+    for (const QString& valor : hostis()) {
+      dm.reset();
+      dm.emplace();
+      for (const Entrada& entrada : entradas) {
+        SCOPED_TRACE(std::string(entrada.nome) + " <- " + valor.left(40).toStdString());
+        statements.clear();
+        // An entry point with a context of its own (the command line's) leaves none behind.
+        if (!Tdm::dm()) {
+          dm.reset();
+          dm.emplace();
+        }
+        {
+          try {
+            entrada.usa(valor);
+          } catch (const DatabaseError& e) {
+            EXPECT_TRUE(recusadoComoValor(e)) << "the engine did not parse the statement: " << e.serverText().toStdString();
+          } catch (const AppError&) {
+            // refused with a message of its own (a bad date or code, a file refused whole)
+          }
+        }
+        for (const QString& sql : statements)
+          EXPECT_FALSE(statementMudou(sql, valor)) << sql.left(300).toStdString();
+      }
+    }
+    fb::setStatementObserver({});
+  }
+
+  // An observer left behind by a failed assertion must not outlive the statements it fills.
+  void TearDown() override { fb::setStatementObserver({}); }
 
   // Every user table's rows, hashed: equal pictures mean nothing changed anywhere.
   QMap<QString, QByteArray> retrato() {
@@ -124,21 +173,21 @@ class EntradaHostil : public ::testing::Test {
     return tabelas;
   }
 
+  // The picture without the tables an entry point writes by design.
+  QMap<QString, QByteArray> retratoSem(const QStringList& escritas) {
+    QMap<QString, QByteArray> r = retrato();
+    for (const QString& t : escritas) r.remove(t);
+    return r;
+  }
+
   TestInstallation inst;
   Municipio municipio;
   QMap<QString, QByteArray> antes;
 };
 
-struct Entrada {
-  const char* nome;
-  std::function<void(const QString&)> usa;
-};
-
 TEST_F(EntradaHostil, NoValueChangesAStatementOrAnyTable) {
   ui::ScriptedUserInterface tela;
   ui::ScopedPort porta(&tela);
-  QStringList statements;
-  fb::setStatementObserver([&](const fb::Statement& s) { statements << s.sql; });
 
   const QString dir = inst.root();
   const std::vector<Entrada> entradas{
@@ -163,6 +212,20 @@ TEST_F(EntradaHostil, NoValueChangesAStatementOrAnyTable) {
        [](const QString& v) {
          entidade::Cargos_Entidades(*Tdm::dm(), v, "31/12/2018", "01", 0, {"NOME_CONTADOR", "CARGO_CONTADOR"});
        }},
+      {"code list search of the F2 window (TFLista)",
+       [&](const QString& v) {
+         Lista lista;
+         lista.Arquivo = inst.tabdefFolder() + "SIOPE_RECEITA_2016.XML";
+         lista.pesquisa(v, v);
+       }},
+      {"print log filters: user and description",
+       [](const QString& v) {
+         relatorios::FiltroLog filtro;
+         filtro.usuario = v;
+         filtro.descricao = v;
+         const relatorios::ConsultaLog c = relatorios::consultaLogImpressao(v, filtro);
+         fb::exec(Tdm::dm()->Conexao(), c.sql, c.valores);
+       }},
       {"relationship file codes",
        [&](const QString& v) {
          ClientDataSet arquivo;
@@ -179,25 +242,7 @@ TEST_F(EntradaHostil, NoValueChangesAStatementOrAnyTable) {
        }},
   };
 
-  for (const QString& valor : hostis()) {
-    for (const Entrada& entrada : entradas) {
-      SCOPED_TRACE(std::string(entrada.nome) + " <- " + valor.left(40).toStdString());
-      statements.clear();
-      {
-        Tdm dm;
-        try {
-          entrada.usa(valor);
-        } catch (const DatabaseError& e) {
-          EXPECT_TRUE(recusadoComoValor(e)) << "the engine did not parse the statement: " << e.serverText().toStdString();
-        } catch (const AppError&) {
-          // refused with a message of its own
-        }
-      }
-      for (const QString& sql : statements)
-        EXPECT_FALSE(statementMudou(sql, valor)) << sql.left(300).toStdString();
-    }
-  }
-  fb::setStatementObserver({});
+  percorre(entradas);
   EXPECT_EQ(retrato(), antes);
 }
 
@@ -224,6 +269,206 @@ TEST_F(EntradaHostil, GenerationRefusesTheEntityCodeAndTakesTheUserNameAsText) {
   }
   fb::setStatementObserver({});
   EXPECT_EQ(retrato(), antes);
+}
+
+// The relationship editor and the comparative reports write by design (the relationship, the print log, the
+// stored layouts, the reserve flag put back): a hostile value goes there as a value, or is refused, and
+// nothing else changes.
+TEST_F(EntradaHostil, RelationshipEditorAndReportsWriteOnlyTheirOwnTables) {
+  ui::ScriptedUserInterface tela;
+  ui::ScopedPort porta(&tela);
+  const QString dir = inst.root();
+  const QString pdf = dir + "relatorio.pdf";
+  const auto relaciona = [](TipoRelacao tipo) {
+    auto r = std::make_unique<Relacionar>(*Tdm::dm(), tipo);
+    r->FormShow();
+    return r;
+  };
+  // The command line with the period of the fixture, or the one given.
+  const auto argumentos = [&](const QStringList& extra) {
+    QStringList args = extra;
+    if (!extra.contains("--de")) args << "--de" << "01/01/2018" << "--ate" << "28/02/2018";
+    return args << "--pdf" << pdf;
+  };
+  const auto relatorioDespesa = [&](const QStringList& extra) {
+    QString saida;
+    QTextStream out(&saida);
+    comandos::relatorioDespesa(argumentos(extra), out);
+  };
+  const auto relatorioReceita = [&](const QStringList& extra) {
+    QString saida;
+    QTextStream out(&saida);
+    comandos::relatorioReceita(argumentos(extra), out);
+  };
+  const auto despesaCom = [&](std::function<void(filtrodespesa::Opcoes&)> preenche) {
+    filtrodespesa::Opcoes opcoes;
+    opcoes.DATAINICIAL = "01/01/2018";
+    opcoes.DATAFINAL = "28/02/2018";
+    preenche(opcoes);
+    TRelatorioDespesa relatorio(*Tdm::dm());
+    opcoes.ckReserva = relatorio.FormShow();
+    relatorio.BtnImprimirClick(opcoes, {TRelatorioDespesa::Saida::Tipo::Pdf, pdf});
+  };
+  const std::vector<Entrada> entradas{
+      {"relationship editor: F2 pick of a revenue code, saved",
+       [&](const QString& v) {
+         auto r = relaciona(TipoRelacao::Receita);
+         if (r->aplicaEscolha(v, "#1")) r->salva();
+       }},
+      {"relationship editor: F2 pick of an expense code, saved",
+       [&](const QString& v) {
+         auto r = relaciona(TipoRelacao::Despesa);
+         if (r->aplicaEscolha(v, "#1")) r->salva();
+       }},
+      {"relationship editor: account relationship file, imported and saved",
+       [&](const QString& v) {
+         for (TipoRelacao tipo : {TipoRelacao::Receita, TipoRelacao::Despesa}) {
+           auto r = relaciona(tipo);
+           r->linhas().first();
+           const QString codigo = r->linhas().value(r->campoCodigo()).toString();
+           ClientDataSet arquivo;
+           arquivo.setFieldDefs({FieldDef("CONTA_SIOPE", FieldType::String, 200000),
+                                 FieldDef("CODIGO", FieldType::String, 200000)});
+           arquivo.createDataSet();
+           arquivo.appendRecord({v, v});
+           arquivo.appendRecord({v, codigo});
+           arquivo.saveToFile(dir + "contas.xml");
+           try {
+             r->importa(dir + "contas.xml");
+           } catch (const AppError&) {
+             continue;  // refused whole, as a file with a code too long for the page
+           }
+           r->salva();
+         }
+       }},
+      {"relationship editor: automatic relating over a code list holding the value",
+       [&](const QString& v) {
+         municipio.listaSiope("SIOPE_DESPESA_2017.XML", {{v, v, "#1"}, {"33190110000", v, "#2"}});
+         auto r = relaciona(TipoRelacao::Despesa);
+         if (r->relacionaAutomatico() > 0) r->salva();
+         municipio.listasSiope();
+       }},
+      {"revenue comparative: dates", [&](const QString& v) { relatorioReceita({"--de", v, "--ate", v}); }},
+      {"revenue comparative: entity code", [&](const QString& v) { relatorioReceita({"--empresa", v}); }},
+      {"revenue comparative: entity group code", [&](const QString& v) { relatorioReceita({"--grupo", v}); }},
+      {"revenue comparative: title and user", [&](const QString& v) { relatorioReceita({"--titulo", v, "--usuario", v}); }},
+      {"revenue comparative: --layout", [&](const QString& v) { relatorioReceita({"--layout", v}); }},
+      {"expense comparative: dates", [&](const QString& v) { relatorioDespesa({"--de", v, "--ate", v}); }},
+      {"expense comparative: entity code", [&](const QString& v) { relatorioDespesa({"--empresa", v}); }},
+      {"expense comparative: entity group code", [&](const QString& v) { relatorioDespesa({"--grupo", v}); }},
+      {"expense comparative: --layout", [&](const QString& v) { relatorioDespesa({"--layout", v}); }},
+      {"expense comparative: masked codes (unit, functional, category)",
+       [&](const QString& v) {
+         despesaCom([&](filtrodespesa::Opcoes& o) { o.edlocal = o.EDFUNCIONAL = o.edcategoria = v; });
+       }},
+      {"expense comparative: source, link and STN codes, title",
+       [&](const QString& v) {
+         despesaCom([&](filtrodespesa::Opcoes& o) {
+           o.Edinduso = o.edfongrupo = o.EdFonteSTN = o.edVingrupo = o.edVinCodigo = o.Edit1 = v;
+           o.ckFonCodigo = {{v, true}};
+           o.ENS = {{v, true}};
+         });
+       }},
+  };
+
+  percorre(entradas);
+  const QStringList escritas{"RECDIS", "TABCATEC", "LOGIMPRESSAO"};
+  QMap<QString, QByteArray> esperado = antes;
+  for (const QString& t : escritas) esperado.remove(t);
+  EXPECT_EQ(retratoSem(escritas), esperado);
+}
+
+// A layout name typed in the layout manager (Copiar, Renomear) is stored exactly as typed, or refused with
+// a message when the store could not keep it whole.
+TEST_F(EntradaHostil, LayoutNamesAreStoredAsTypedOrRefused) {
+  ui::ScriptedUserInterface tela;
+  ui::ScopedPort porta(&tela);
+  QStringList statements;
+  fb::setStatementObserver([&](const fb::Statement& s) { statements << s.sql; });
+  Tdm dm;
+  report::Report relatorio;
+  relatorio.name = "relatorio2";
+  relatorio.pageHeader().height = 10;
+  relatorios::GerenciadorLayout gerenciador(dm.Conexao(), "frmconsolidacaocomparaReceita", {}, relatorio, relatorio);
+  gerenciador.PreencheRelatorios();
+  tela.windowAnswers << ui::WindowResult{true, {{"valor", "BASE"}}};
+  ASSERT_TRUE(gerenciador.NovoRelatorio());
+  for (const QString& valor : hostis()) {
+    SCOPED_TRACE(valor.left(40).toStdString());
+    statements.clear();
+    tela.messages.clear();
+    const QString nome = valor.trimmed();
+    // Room for the "2" of the new name, in the database's code page.
+    const bool cabe = nome.size() < 60 && !nome.contains(QStringLiteral("Ω"));
+    ASSERT_TRUE(gerenciador.Seleciona("BASE"));
+    tela.windowAnswers << ui::WindowResult{true, {{"valor", valor}}};
+    ASSERT_EQ(gerenciador.Copiar(), cabe) << tela.texts().join(" / ").toStdString();
+    if (cabe) {
+      EXPECT_TRUE(gerenciador.Seleciona(nome)) << "the copy is not stored under the name typed";
+      tela.windowAnswers << ui::WindowResult{true, {{"valor", nome + "2"}}};
+      ASSERT_TRUE(gerenciador.Renomear());
+      EXPECT_TRUE(gerenciador.Seleciona(nome + "2")) << "the copy is not renamed to the name typed";
+      EXPECT_FALSE(gerenciador.Seleciona(nome));
+    } else {
+      EXPECT_TRUE(tela.texts().contains("O nome do relatório pode ter no máximo 60 caracteres.") ||
+                  tela.texts().contains("O nome do relatório tem caracteres que a base de dados não guarda."))
+          << tela.texts().join(" / ").toStdString();
+      ASSERT_TRUE(gerenciador.Seleciona("BASE"));
+      tela.windowAnswers << ui::WindowResult{true, {{"valor", valor}}};
+      EXPECT_FALSE(gerenciador.Renomear());
+      EXPECT_TRUE(gerenciador.Seleciona("BASE"));
+    }
+    for (const QString& sql : statements) EXPECT_FALSE(statementMudou(sql, valor)) << sql.left(300).toStdString();
+  }
+  fb::setStatementObserver({});
+  QMap<QString, QByteArray> esperado = antes;
+  esperado.remove("RB_RELATORIOS");
+  EXPECT_EQ(retratoSem({"RB_RELATORIOS"}), esperado);
+}
+
+// A search text longer than any lookup needs is refused in Portuguese where it enters, never sent to the
+// engine (which would answer in English that the literal or the parameter is too long).
+TEST_F(EntradaHostil, OversizedSearchTextsAreRefusedWithAMessage) {
+  ui::ScriptedUserInterface tela;
+  ui::ScopedPort porta(&tela);
+  Tdm dm;
+  QStringList statements;
+  fb::setStatementObserver([&](const fb::Statement& s) { statements << s.sql; });
+  const QString longo(70 * 1024, QChar('A'));
+  const std::vector<Entrada> buscas{
+      {"lookup search text", [](const QString& v) {
+         PesquisaGenerica busca(Tdm::dm()->Conexao());
+         busca.TABELA = "FONTE_STN";
+         busca.CAMPO = "NOME";
+         busca.pesquisa(v);
+       }},
+      {"STN source lookup: code", [](const QString& v) { PesquisaFonteSTN(Tdm::dm()->Conexao()).localiza(v, {}); }},
+      {"STN source lookup: description", [](const QString& v) { PesquisaFonteSTN(Tdm::dm()->Conexao()).localiza({}, v); }},
+      {"print log: user", [](const QString& v) {
+         relatorios::FiltroLog f;
+         f.usuario = v;
+         relatorios::consultaLogImpressao({}, f);
+       }},
+      {"print log: description", [](const QString& v) {
+         relatorios::FiltroLog f;
+         f.descricao = v;
+         relatorios::consultaLogImpressao({}, f);
+       }},
+  };
+  for (const Entrada& busca : buscas) {
+    SCOPED_TRACE(busca.nome);
+    statements.clear();
+    try {
+      busca.usa(longo);
+      ADD_FAILURE() << "a 70 KB search text was taken";
+    } catch (const AppError& e) {
+      EXPECT_EQ(e.message(), "O texto da pesquisa é longo demais: informe no máximo 1000 caracteres.");
+    }
+    EXPECT_TRUE(statements.filter("AAAAAAAA").isEmpty());
+    // The longest text taken still searches.
+    EXPECT_NO_THROW(busca.usa(QString(funcoes::kMaxTextoPesquisa, QChar('A'))));
+  }
+  fb::setStatementObserver({});
 }
 
 // Values of the configuration file: each opens nothing it should not and ends with the suite's message.

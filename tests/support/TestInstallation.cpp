@@ -1,7 +1,9 @@
 #include "TestInstallation.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -30,6 +32,38 @@ void mkdirs(const QString& root, const QString& relative) {
   }
 }
 
+// Creating a database from its schema script is most of what a fixture costs. The first installation of
+// any test process creates each kind once, embedded, into a folder named after the scripts; every
+// installation copies that file. A changed script names a new folder, so a template is never stale.
+QString templateDatabase(const QString& kind) {
+  static const QString folder = [] {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(suite::exerciseSchemaScript().toUtf8());
+    hash.addData(suite::tabdefSchemaScript().toUtf8());
+    return QDir::tempPath() + "/quax-test-templates-" + QString::fromLatin1(hash.result().toHex().left(16)) + "/";
+  }();
+  const QString path = folder + kind + ".FDB";
+  if (QFileInfo::exists(path)) return path;
+  QDir().mkpath(folder);
+  // Made under a name of its own and renamed whole: a process that finds the file finds it complete.
+  const QString partial = folder + kind + "-" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".FDB";
+  if (kind == QLatin1String("TABDEF"))
+    suite::createTabdefDatabase(partial, fb::Credentials::fromSettings());
+  else
+    suite::createExerciseDatabase(partial, fb::Credentials::fromSettings());
+  if (!QFile::rename(partial, path)) QFile::remove(partial);  // another process was first
+  return path;
+}
+
+// A database of the installation, copied from its template; the server, running as another user, must
+// be able to write it.
+void copyTemplate(const QString& kind, const QString& target) {
+  QFile::remove(target);
+  if (!QFile::copy(templateDatabase(kind), target)) throw std::runtime_error("cannot copy " + target.toStdString());
+  QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
+}
+
 }  // namespace
 
 TestInstallation::TestInstallation() : TestInstallation(Options{}) {}
@@ -46,7 +80,7 @@ TestInstallation::TestInstallation(const Options& options) : options_(options) {
   mkdirs(root_, QString("QUAX_8/CIDADES/TESTE/ARQ%1").arg(year + 1));
   if (options.current) createExercise(year, options.estado);
   if (options.following) createExercise(year + 1, options.estado);
-  if (options.tabdef) suite::createTabdefDatabase(database("QUAX_8/TABDEF/TCE_PCASP.FDB"), fb::Credentials::fromSettings());
+  if (options.tabdef) copyTemplate("TABDEF", root_ + "QUAX_8/TABDEF/TCE_PCASP.FDB");
   writeIni();
   config::setProgramFolder(progFolder());
 }
@@ -57,8 +91,9 @@ TestInstallation::~TestInstallation() {
 }
 
 void TestInstallation::createExercise(int year, const QString& estado) {
-  const QString db = database(QString("QUAX_8/CIDADES/TESTE/ARQ%1/QUAX%1.FDB").arg(year));
-  suite::createExerciseDatabase(db, fb::Credentials::fromSettings());
+  const QString relative = QString("QUAX_8/CIDADES/TESTE/ARQ%1/QUAX%1.FDB").arg(year);
+  copyTemplate("EXERCICIO", root_ + relative);
+  const QString db = database(relative);
   const QString name = "fixture-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
   {
     QSqlDatabase conn = fb::open({db, fb::Credentials::fromSettings(), {}}, name);

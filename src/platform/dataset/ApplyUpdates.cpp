@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 
 #include "platform/dataset/ApplyUpdates.h"
+#include "platform/db/Firebird.h"
 
 namespace {
 
@@ -131,6 +132,7 @@ QList<ApplyFailure> applyChangeLog(const ClientDataSet& dataSet, QSqlDatabase db
       continue;
     }
     for (int i = 0; i < st.values.size(); ++i) query.bindValue(i, st.values[i]);
+    fb::notifyStatement(db, st.sql, st.values);
     if (!query.exec()) {
       failure.message = serverText(query.lastError());
       failures << failure;
