@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "generator/TTela.h"
+#include "generator/Verificacao.h"
 
 class QCheckBox;
 class QComboBox;
@@ -43,6 +44,7 @@ class TfrmGerarBimestral : public QWidget, public TTela {
   QProgressBar* GParte;
   QProgressBar* GTodos;
   QPushButton* btnGeraArq;
+  QPushButton* btnVerificar;
   QPushButton* btnVisualizar;
   QPlainTextEdit* Memo1;
 
@@ -59,6 +61,9 @@ class TfrmGerarBimestral : public QWidget, public TTela {
   std::function<QString(const QString& atual)> escolheArquivo;
 
   void btnGeraArqClick();
+  // Every blocker of a run with the window's choices, in the report preview; writes nothing.
+  void btnVerificarClick();
+  const QList<Pendencia>& ultimaVerificacao() const { return ultimaVerificacao_; }
   void btnAbrirClick();
   void btnEntidadeClick();
   void chImprimirClick();
@@ -90,4 +95,5 @@ class TfrmGerarBimestral : public QWidget, public TTela {
   std::unique_ptr<TdmGeradorBimestral> _dmGerador;
   bool mostrado_ = false;
   bool ocupado_ = false;
+  QList<Pendencia> ultimaVerificacao_;
 };

@@ -19,8 +19,11 @@
 #include "app/TfrmGerarBimestral.h"
 #include "app/TfrmPrincipalSIOPE2018.h"
 #include "data/Tdm.h"
+#include "generator/Checagens.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "platform/db/Firebird.h"
+#include "platform/report/Print.h"
+#include "platform/report/Render.h"
 #include "platform/ui/UserInterface.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -322,4 +325,45 @@ TEST_F(Janela, FileAndEntityChoices) {
   EXPECT_EQ(k.edEmpresa->text(), QString("2"));
   EXPECT_EQ(k.lblNome->text(), QString("FUNDO MUNICIPAL DE EDUCAÇÃO"));
   EXPECT_EQ(QApplication::focusWidget(), k.edEmpresa);
+}
+
+// "Verificar" lists every blocker in the report preview, from which it exports as PDF, and writes nothing.
+TEST_F(Janela, VerificarShowsEveryBlockerInThePreview) {
+  municipio->sql(municipio->atual, "UPDATE DESDIS SET SIOPE_ID = NULL WHERE FICHA = 109");
+  municipio->sql(municipio->atual, "UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 4");
+  QStringList linhas;
+  int mostrados = 0;
+  const QString pdf = inst.root() + "verificacao.pdf";
+  TfrmGerarBimestral& j = abre();
+  // Over the preview the program installed.
+  report::setScreenDevice([&](report::Report& r, const report::Document& d) {
+    ++mostrados;
+    report::RecordingBackend gravado;
+    report::render(d, gravado);
+    linhas = gravado.lineTexts();
+    report::exportPdf(r, d, pdf);
+  });
+  j.cboReferencia->setCurrentIndex(5);
+  j.edCaminho->setText(inst.root() + "SIOPE.csv");
+  QTest::mouseClick(j.btnVerificar, Qt::LeftButton);
+  report::setScreenDevice({});
+
+  EXPECT_EQ(mostrados, 1);
+  ASSERT_EQ(j.ultimaVerificacao().size(), 2);
+  const QString texto = linhas.join('\n');
+  EXPECT_TRUE(texto.contains("Verificação da Geração do SIOPE")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Bimestre: 6º Bimestre (Novembro - Dezembro) - Receitas e Despesas - Entidade: todas"));
+  EXPECT_TRUE(texto.contains("2 pendências impedem a geração do arquivo do SIOPE."));
+  EXPECT_TRUE(texto.contains("1. " + checagens::kFichas366SemCampo));
+  EXPECT_TRUE(texto.contains("Ficha 109 - Subfunção 366"));
+  EXPECT_TRUE(texto.contains("2. Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual."));
+  EXPECT_TRUE(texto.contains("Receita 1113.03.0.1 - Ficha 4 - ITBI"));
+  EXPECT_TRUE(le(pdf).startsWith("%PDF"));
+  // Nothing asked, nothing opened, nothing written; the window is free again.
+  EXPECT_TRUE(tela.messages.isEmpty());
+  EXPECT_TRUE(tela.windows.isEmpty());
+  EXPECT_FALSE(QFile::exists(inst.root() + "SIOPE.csv"));
+  EXPECT_EQ(j.lstStatus->topLevelItemCount(), 0);
+  EXPECT_TRUE(j.btnVerificar->isEnabled());
+  EXPECT_TRUE(j.btnGeraArq->isEnabled());
 }
