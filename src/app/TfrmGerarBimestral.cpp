@@ -283,14 +283,19 @@ void TfrmGerarBimestral::btnGeraArqClick() {
   if (ocupado_) return;
   lstStatus->clear();
   ilst = -1;
-  try {
-    if (!_dmGerador->VERIFICA_TELA(*this)) return;
-    Execucao execucao([this](bool travar) { travaEntradas(travar); });
-    _dmGerador->GERA_ARQUIVO(*this);
-  } catch (...) {
-    // The button is enabled again before the error is shown.
-    app::trataExcecao(std::current_exception());
+  std::exception_ptr erro;
+  {
+    Execucao travada([this](bool travar) { travaEntradas(travar); });
+    try {
+      ExecucaoDaGeracao execucao(*this, this, *_dmGerador, relatorios_.get(), gancho_);
+      execucao.executa();
+    } catch (...) {
+      erro = std::current_exception();
+    }
   }
+  if (!focoPendente_.isEmpty()) FOCO(std::exchange(focoPendente_, QString()));
+  // The button is enabled again before the error is shown.
+  if (erro) app::trataExcecao(erro);
 }
 
 void TfrmGerarBimestral::btnVerificarClick() {
@@ -383,6 +388,10 @@ void TfrmGerarBimestral::TEXTO(const QString& controle, const QString& texto) {
 }
 
 void TfrmGerarBimestral::FOCO(const QString& controle) {
+  if (ocupado_) {
+    focoPendente_ = controle;
+    return;
+  }
   if (auto* w = findChild<QWidget*>(controle)) w->setFocus();
 }
 

@@ -43,6 +43,12 @@ class TdmGeradorBimestral {
   void setAbridorArquivo(ArquivoSiope::Abridor abridor) { abridor_ = std::move(abridor); }
   // The decimal separator of the amounts; the user's regional settings unless set.
   void setSeparadorDecimal(const QString& separador) { separadorDecimal_ = separador; }
+  // Takes the file opener and the decimal separator of another generator (a worker thread's own one
+  // runs with the settings the window's has).
+  void copiaAjustes(const TdmGeradorBimestral& outro) {
+    abridor_ = outro.abridor_;
+    separadorDecimal_ = outro.separadorDecimal_;
+  }
 
   // What a run has worked out so far, in the suite's names; only the run writes it.
   struct RunState {

@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -221,14 +224,16 @@ TEST_F(Janela, GerarArquivosIsEnabledAgainAfterARunThatFails) {
   TfrmGerarBimestral& j = abre();
   j.cboReferencia->setCurrentIndex(0);
   j.edCaminho->setText(inst.root() + "SIOPE.csv");
-  // The server drops the connection while the FUNDEB section starts.
+  // The server drops the run's connection while the FUNDEB section starts.
+  j.setGanchoDaExecucao([](Tdm& dm, const QString& etapa) {
+    if (etapa.startsWith("FUNDEB")) dm.Conexao().close();
+  });
   bool travadaDuranteAExecucao = false;
   QObject::connect(j.lstStatus->model(), &QAbstractItemModel::rowsInserted, &j, [&] {
     const QTreeWidgetItem* ultimo = j.lstStatus->topLevelItem(j.lstStatus->topLevelItemCount() - 1);
     if (!ultimo->text(0).startsWith("FUNDEB")) return;
     travadaDuranteAExecucao = !j.btnGeraArq->isEnabled() && !j.cboReferencia->isEnabled() &&
                               !j.chImprimir->isEnabled() && j.ocupado();
-    programa->dm().Conexao().close();
   });
   j.btnGeraArq->click();
 
@@ -366,4 +371,56 @@ TEST_F(Janela, VerificarShowsEveryBlockerInThePreview) {
   EXPECT_EQ(j.lstStatus->topLevelItemCount(), 0);
   EXPECT_TRUE(j.btnVerificar->isEnabled());
   EXPECT_TRUE(j.btnGeraArq->isEnabled());
+}
+
+// The run works off the window's thread: while it runs (slowed down at every step here), a timer of the
+// window's thread keeps firing, the window repaints and the gauges move; the inputs stay locked until the
+// run ends.
+TEST_F(Janela, TheWindowKeepsRepaintingWhileARunIsInProgress) {
+  TfrmGerarBimestral& j = abre();
+  j.cboReferencia->setCurrentIndex(0);
+  j.edCaminho->setText(inst.root() + "SIOPE.csv");
+  bool foraDaJanela = true;
+  j.setGanchoDaExecucao([&](Tdm&, const QString&) {
+    foraDaJanela = foraDaJanela && QThread::currentThread() != j.thread();
+    QThread::msleep(150);
+  });
+
+  struct ContaPinturas : QObject {
+    const TfrmGerarBimestral* janela = nullptr;
+    int pinturas = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint && janela->ocupado()) ++pinturas;
+      return false;
+    }
+  } filtro;
+  filtro.janela = &j;
+  j.GTodos->installEventFilter(&filtro);
+  int disparos = 0;
+  QSet<int> valores;
+  bool travada = true;
+  QTimer relogio;
+  relogio.setInterval(10);
+  QObject::connect(&relogio, &QTimer::timeout, [&] {
+    if (!j.ocupado()) return;
+    ++disparos;
+    valores.insert(j.GTodos->value());
+    travada = travada && !j.btnGeraArq->isEnabled() && !j.btnVerificar->isEnabled() && !j.edCaminho->isEnabled() &&
+              !j.cboReferencia->isEnabled();
+  });
+  relogio.start();
+  QTest::mouseClick(j.btnGeraArq, Qt::LeftButton);
+  relogio.stop();
+
+  ASSERT_FALSE(tela.messages.isEmpty());
+  EXPECT_EQ(tela.messages.last().text, kSucesso);
+  EXPECT_TRUE(foraDaJanela);
+  // Seven steps of 150 ms: a run on the window's own thread would let the timer in once a step at most.
+  EXPECT_GE(disparos, 30);
+  EXPECT_GE(valores.size(), 3) << "the overall gauge did not move while the run went on";
+  EXPECT_GE(filtro.pinturas, 3);
+  EXPECT_TRUE(travada);
+  EXPECT_FALSE(j.ocupado());
+  EXPECT_TRUE(j.btnGeraArq->isEnabled());
+  EXPECT_EQ(j.lstStatus->topLevelItemCount(), 7);
 }
