@@ -66,7 +66,7 @@ CodeList revenueList() {
   return list;
 }
 
-CodeList expenseList() {
+CodeList expenseList(int accounts) {
   const Catalog& c = catalog();
   const QMap<QString, QString> titleNames{
       {"3", "Despesas Correntes"},
@@ -83,7 +83,9 @@ CodeList expenseList() {
   CodeList list;
   for (int i = 0; i < c.categoryCount; ++i) {
     const QString catec = c.categories[i].code;
-    addValid(list, siopeExpenseCode(catec), QStringLiteral("DESPESA"), QString::fromUtf8(c.categories[i].name));
+    for (int copy = 0; copy < accounts; ++copy)
+      addValid(list, siopeExpenseCode(categoryCopy(catec, copy)), QStringLiteral("DESPESA"),
+               QString::fromUtf8(c.categories[i].name));
     const QString d = digits(catec);
     for (int n : {1, 2, 4})
       if (titleNames.contains(d.left(n))) addTitle(list, '3' + padded(d.left(n)), titleNames.value(d.left(n)));
@@ -114,12 +116,12 @@ QByteArray packet(const CodeList& list) {
 
 }  // namespace
 
-void writeSiopeCodeLists(const QString& tabdefFolder) {
+void writeSiopeCodeLists(const QString& tabdefFolder, int accounts) {
   QDir folder(tabdefFolder);
   if (!folder.exists() && !QDir().mkpath(tabdefFolder))
     throw AppError(QStringLiteral("Não é possível criar o diretório: ") + tabdefFolder);
   writeFileAtomically(folder.filePath(QStringLiteral("SIOPE_RECEITA_2016.XML")), packet(revenueList()));
-  writeFileAtomically(folder.filePath(QStringLiteral("SIOPE_DESPESA_2017.XML")), packet(expenseList()));
+  writeFileAtomically(folder.filePath(QStringLiteral("SIOPE_DESPESA_2017.XML")), packet(expenseList(accounts)));
 }
 
 }  // namespace suite

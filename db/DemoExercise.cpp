@@ -394,7 +394,7 @@ void fillMunicipality(QSqlDatabase db, int year) {
   tcers({"N"});
 }
 
-void fillClassification(QSqlDatabase db) {
+void fillClassification(QSqlDatabase db, int accounts) {
   const Catalog& c = catalog();
   insertNamed(db, QStringLiteral("TABPODER"), kPoderes);
   Insert orgao(db, QStringLiteral("TABORGAO"), 3);
@@ -418,10 +418,13 @@ void fillClassification(QSqlDatabase db) {
   insertNamed(db, QStringLiteral("TABMODALIDADE"), kModalidades);
   insertNamed(db, QStringLiteral("TABELEMENTO"), kElementos);
   Insert catec(db, QStringLiteral("TABCATEC"), 8);
-  for (int i = 0; i < c.categoryCount; ++i) {
-    const QString code = QString::fromUtf8(c.categories[i].code);
-    catec({code, QString::fromUtf8(c.categories[i].name).toUpper(), code.mid(0, 1), code.mid(2, 1), code.mid(4, 2),
-           code.mid(7, 2), code.mid(10, 2), siopeExpenseCode(code)});
+  for (int copy = 0; copy < accounts; ++copy) {
+    for (int i = 0; i < c.categoryCount; ++i) {
+      const QString code = categoryCopy(QString::fromUtf8(c.categories[i].code), copy);
+      if (copy > 0 && code == QString::fromUtf8(c.categories[i].code)) continue;  // a desdobro of its own: not copied
+      catec({code, QString::fromUtf8(c.categories[i].name).toUpper(), code.mid(0, 1), code.mid(2, 1),
+             code.mid(4, 2), code.mid(7, 2), code.mid(10, 2), siopeExpenseCode(code)});
+    }
   }
 
   Insert iduso(db, QStringLiteral("FONINDUSO"), 2);
@@ -461,6 +464,7 @@ struct RevenueRecord {
 struct ExpenseRecord {
   int ficha;
   const ExpenseTemplate* t;
+  QString catec;  // the template's category, or its copy
   qint64 dotac;  // cents
 };
 
@@ -518,7 +522,7 @@ std::vector<RevenueRecord> fillRevenueBudget(QSqlDatabase db, int year, int scal
   return records;
 }
 
-std::vector<ExpenseRecord> fillExpenseBudget(QSqlDatabase db, int year, int scale, Rng& rng) {
+std::vector<ExpenseRecord> fillExpenseBudget(QSqlDatabase db, int year, int scale, int accounts, Rng& rng) {
   const Catalog& c = catalog();
   const unsigned bit = yearBit(year);
   Insert desdis(db, QStringLiteral("DESDIS"), 31,
@@ -534,7 +538,7 @@ std::vector<ExpenseRecord> fillExpenseBudget(QSqlDatabase db, int year, int scal
       const qint64 dotac = budgetCents(e.dotac, year, copy, rng);
       if (!(e.years & bit)) continue;
       const QString codlo = QString::fromUtf8(e.codlo);
-      const QString catec = QString::fromUtf8(e.catec);
+      const QString catec = categoryCopy(QString::fromUtf8(e.catec), copy % accounts);
       const QString vin = QString::fromUtf8(e.vin);
       const QString cfpro = QStringLiteral("%1.%2.%3.%4.0001").arg(e.funcao, e.subfuncao, e.programa, e.projativ);
       const QVariant creche = e.infantil ? QVariant(e.infantil == 'C' ? "S" : "N") : QVariant();
@@ -570,7 +574,7 @@ std::vector<ExpenseRecord> fillExpenseBudget(QSqlDatabase db, int year, int scal
               e.siopeId ? QVariant(e.siopeId) : QVariant(),
               creche,
               preEscola});
-      records.push_back({ficha, &e, dotac});
+      records.push_back({ficha, &e, catec, dotac});
     }
   }
   return records;
@@ -589,7 +593,7 @@ void fillExpenseMovements(QSqlDatabase db, int year, const std::vector<ExpenseRe
 
   for (const ExpenseRecord& r : records) {
     const ExpenseTemplate& e = *r.t;
-    const QString catec = QString::fromUtf8(e.catec);
+    const QString& catec = r.catec;
     const QString vin = QString::fromUtf8(e.vin);
     const QVariant desdobro = e.desdobro ? QVariant(QString::fromUtf8(e.desdobro)) : QVariant(catec.mid(10, 2));
 
@@ -746,16 +750,23 @@ void fillSignatureDocument(QSqlDatabase db) {
 
 }  // namespace
 
+QString categoryCopy(const QString& catec, int copy) {
+  if (copy == 0 || !catec.endsWith(QLatin1String(".00"))) return catec;
+  return catec.left(10) + QString::number(10 + copy);
+}
+
 void fillDemoExercise(QSqlDatabase db, int year, const DemoOptions& o) {
   if (o.scale < 1 || o.scale > 1000)
     throw AppError(QStringLiteral("Escala inválida para a demonstração: %1 (de 1 a 1000)").arg(o.scale));
+  if (o.accounts < 1 || o.accounts > 90)
+    throw AppError(QStringLiteral("Número de cópias do plano de despesas inválido: %1 (de 1 a 90)").arg(o.accounts));
   if (!db.transaction()) throw DatabaseError::from(db.lastError(), QStringLiteral("start transaction"));
   try {
     Rng rng((quint64(o.seed) << 32) ^ quint64(year) ^ 0x51D0E5ULL);
     fillMunicipality(db, year);
-    fillClassification(db);
+    fillClassification(db, o.accounts);
     const auto revenues = fillRevenueBudget(db, year, o.scale, rng);
-    const auto expenses = fillExpenseBudget(db, year, o.scale, rng);
+    const auto expenses = fillExpenseBudget(db, year, o.scale, o.accounts, rng);
     if (o.movements) {
       fillRevenueMovements(db, year, revenues, rng);
       fillExpenseMovements(db, year, expenses, rng);

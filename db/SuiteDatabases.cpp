@@ -132,6 +132,8 @@ QString createDemoInstallation(const QString& dir, const DemoOptions& o) {
                      QStringLiteral("). Escolha uma pasta vazia."));
   if (o.scale < 1 || o.scale > 1000)
     throw AppError(QStringLiteral("Escala inválida para a demonstração: %1 (de 1 a 1000)").arg(o.scale));
+  if (o.accounts < 1 || o.accounts > 90)
+    throw AppError(QStringLiteral("Número de cópias do plano de despesas inválido: %1 (de 1 a 90)").arg(o.accounts));
   for (const QString& folder : {p.prog, QFileInfo(p.exercise).path(), QFileInfo(p.following).path(), p.tabdefFolder})
     if (!QDir().mkpath(folder)) throw AppError(QStringLiteral("Não é possível criar o diretório: ") + folder);
 
@@ -160,7 +162,7 @@ QString createDemoInstallation(const QString& dir, const DemoOptions& o) {
     }
     created << p.tabdefFolder + QStringLiteral("SIOPE_RECEITA_2016.XML")
             << p.tabdefFolder + QStringLiteral("SIOPE_DESPESA_2017.XML");
-    writeSiopeCodeLists(p.tabdefFolder);
+    writeSiopeCodeLists(p.tabdefFolder, o.accounts);
     created << p.ini;
     writeIni(p);
   } catch (...) {

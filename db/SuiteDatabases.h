@@ -27,7 +27,15 @@ struct DemoOptions {
   int scale = 1;          // multiplies the budget records and their movements (1 to 1000)
   quint32 seed = 2018;    // the same seed gives the same databases and files, byte for byte
   bool movements = true;  // false: budget only (the following year's database)
+  // Copies of the chart's expense categories (1 to 90), each copy with desdobros of its own and so its own
+  // SIOPE accounts: the k-th copy of the budget records uses copy k modulo `accounts` (categoryCopy).
+  // 1: the chart alone.
+  int accounts = 1;
 };
+
+// The expense category of copy `copy` (0: the category itself): a category of desdobro "00" gets the
+// desdobro 10 + copy; one with a desdobro of its own is not copied.
+QString categoryCopy(const QString& catec, int copy);
 
 // Fills an empty exercise database with the demo municipality for `year` (CADCLI.MEXER): entities,
 // signatories, chart, resources, SIOPE worksheet fields, revenue and expense budget records with their
@@ -40,7 +48,8 @@ void fillDemoTabdef(QSqlDatabase db);
 
 // Writes SIOPE_RECEITA_2016.XML and SIOPE_DESPESA_2017.XML into the folder (created when missing): every
 // code the demo relates to, with a CHAVE beginning with "#", title entries ("N") and further codes.
-void writeSiopeCodeLists(const QString& tabdefFolder);
+// `accounts` as in DemoOptions: the copies of the categories are listed too.
+void writeSiopeCodeLists(const QString& tabdefFolder, int accounts = 1);
 
 // Where the demo installation under `dir` keeps its files (absolute paths, "/" separators).
 struct DemoPaths {

@@ -1,6 +1,8 @@
-// A bimester-6 run on the demo installation at several scales, measured against the same SQL statements
-// executed bare (forward-only, every value fetched) in the same process: the ratio is what the program
-// adds to what the database must do anyway. Also prints where the run's time goes and the peak memory.
+// A bimester-6 run on the demo installation at several scales (budget records, movements and SIOPE
+// accounts all grow with it), measured against the literal statement sequence the generator ran first
+// (one query per expense query and per account), executed bare in the same process: forward-only,
+// every value fetched, nothing kept. Prints both statement counts and the peak memory of a run with the
+// run's own plan and with the literal one (the generator as it read before).
 //
 //   bench_generator [scale ...]        default: 1 10 50
 #include <QCoreApplication>
@@ -10,7 +12,9 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <limits>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 #include "data/Configuracao.h"
 #include "data/Tdm.h"
@@ -47,25 +51,58 @@ long memoriaKb(const char* chave) {
   return 0;
 }
 
+// Forgets the process's peak resident memory, so that the next reading is the peak of what follows.
+void esqueceMemoriaPico() {
+  QFile f("/proc/self/clear_refs");
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
 // Runs the statements again, bare: prepared, bound, every row and value fetched, nothing kept.
-qint64 executaPuro(const QList<fb::Statement>& statements, qint64* rows) {
+qint64 executaPuro(const QList<fb::Statement>& statements, const std::function<QSqlDatabase(const QString&)>& conexao) {
   QElapsedTimer timer;
   timer.start();
-  *rows = 0;
   for (const fb::Statement& s : statements) {
-    QSqlQuery q(QSqlDatabase::database(s.connection, false));
+    QSqlQuery q(conexao(s.connection));
     q.setForwardOnly(true);
     q.prepare(s.sql);
     for (int i = 0; i < s.values.size(); ++i) q.bindValue(i, s.values[i]);
     for (auto it = s.namedValues.begin(); it != s.namedValues.end(); ++it) q.bindValue(it.key(), it.value());
-    if (!q.exec()) continue;
-    const int columns = q.record().count();
-    while (q.next()) {
-      ++*rows;
-      for (int c = 0; c < columns; ++c) (void)q.value(c);
+    if (!q.exec()) {
+      std::fprintf(stderr, "falhou: %s\n", qPrintable(s.sql.left(120)));
+      continue;
     }
+    const int columns = q.record().count();
+    while (q.next())
+      for (int c = 0; c < columns; ++c) (void)q.value(c);
   }
   return timer.nsecsElapsed();
+}
+
+struct Rodada {
+  qint64 ns = 0;
+  QList<fb::Statement> comandos;
+  double picoMb = 0;
+  QByteArray arquivo;  // the SIOPE file it wrote
+};
+
+Rodada roda(TdmGeradorBimestral& gerador, TelaMuda& tela, bool literal) {
+  Rodada r;
+  gerador.setPlanoLiteral(literal);
+  esqueceMemoriaPico();
+  fb::setStatementObserver([&](const fb::Statement& s) { r.comandos << s; });
+  QElapsedTimer timer;
+  timer.start();
+  const bool ok = gerador.VERIFICA_TELA(tela) && gerador.GERA_ARQUIVO(tela);
+  r.ns = timer.nsecsElapsed();
+  fb::setStatementObserver({});
+  r.picoMb = memoriaKb("VmHWM:") / 1024.0;
+  QFile arquivo(tela.caminho);
+  if (arquivo.open(QIODevice::ReadOnly)) r.arquivo = arquivo.readAll();
+  if (!ok) {
+    std::fprintf(stderr, "a geração não terminou\n");
+    std::exit(1);
+  }
+  return r;
 }
 
 }  // namespace
@@ -78,49 +115,50 @@ int main(int argc, char** argv) {
 
   ui::ScriptedUserInterface tela;  // every question answered No, nothing shown
   ui::ScopedPort port(&tela);
-  std::printf("%-6s %10s %10s %8s %8s %12s %10s\n", "escala", "geracao_ms", "puro_ms", "razao", "comandos",
-              "linhas_sql", "pico_MB");
+  std::printf("%-6s %8s %11s %11s %7s %9s %9s %9s %9s %7s\n", "escala", "contas", "geracao_ms", "literal_ms",
+              "razao", "cmd_novo", "cmd_lit", "pico_MB", "pico_litMB", "iguais");
   for (int escala : escalas) {
     QTemporaryDir dir;
-    const QString prog = suite::createDemoInstallation(dir.path() + "/demo", {escala, 2018, true});
+    suite::DemoOptions opcoes{escala, 2018, true};
+    opcoes.accounts = std::min(escala, 90);
+    const QString prog = suite::createDemoInstallation(dir.path() + "/demo", opcoes);
     config::setProgramFolder(prog);
-    const long antes = memoriaKb("VmRSS:");
-
-    QList<fb::Statement> statements;
-    qint64 geracao = 0;
     {
       Tdm dm;
+      QSqlDatabase seguinte = fb::open(fb::ConnectionSettings{suite::demoPaths(dir.path() + "/demo").following},
+                                       QStringLiteral("bench-seguinte"));
+      const auto conexao = [&](const QString& nome) { return nome == dm.connectionName() ? dm.Conexao() : seguinte; };
       TdmGeradorBimestral gerador(dm);
       TelaMuda tela6;
       tela6.caminho = dir.path() + "/SIOPE.csv";
-      // One warm-up run (first attachment, caches), then runs and bare passes taken in turn, the best of
-      // each kept: the machine is shared, so a lone measurement says little.
-      gerador.GERA_ARQUIVO(tela6);
-      qint64 puro = std::numeric_limits<qint64>::max();
-      qint64 linhas = 0;
-      for (int rodada = 0; rodada < 3; ++rodada) {
-        statements.clear();
-        fb::setStatementObserver([&](const fb::Statement& s) { statements << s; });
-        QElapsedTimer timer;
-        timer.start();
-        const bool ok = gerador.VERIFICA_TELA(tela6) && gerador.GERA_ARQUIVO(tela6);
-        const qint64 esta = timer.nsecsElapsed();
-        fb::setStatementObserver({});
-        if (!ok) {
-          std::fprintf(stderr, "a geração não terminou na escala %d\n", escala);
-          return 1;
-        }
-        geracao = rodada == 0 ? esta : std::min(geracao, esta);
-        puro = std::min(puro, executaPuro(statements, &linhas));
+      // One warm-up run (first attachment, caches); the literal plan once through the generator (its
+      // statements and its memory) and once bare; the run's own plan three times, the best kept: the
+      // machine is shared, so a lone measurement says little.
+      roda(gerador, tela6, false);
+      const Rodada literal = roda(gerador, tela6, true);
+      qint64 puro = executaPuro(literal.comandos, conexao);
+      Rodada novo;
+      for (int vez = 0; vez < 3; ++vez) {
+        Rodada esta = roda(gerador, tela6, false);
+        if (vez == 0 || esta.ns < novo.ns) novo = esta;
+        if (vez == 0) puro = std::min(puro, executaPuro(literal.comandos, conexao));
       }
-      std::printf("%-6d %10.1f %10.1f %8.3f %8lld %12lld %10.1f\n", escala, geracao / 1e6, puro / 1e6,
-                  double(geracao) / double(puro), static_cast<long long>(statements.size()),
-                  static_cast<long long>(linhas), memoriaKb("VmHWM:") / 1024.0);
+      int contas = 0;
+      for (const fb::Statement& s : literal.comandos) contas += s.sql.contains("C.CONTA_SIOPE = ");
+      std::printf("%-6d %8d %11.1f %11.1f %7.3f %9lld %9lld %9.1f %9.1f %7s\n", escala, contas, novo.ns / 1e6,
+                  puro / 1e6, double(novo.ns) / double(puro), static_cast<long long>(novo.comandos.size()),
+                  static_cast<long long>(literal.comandos.size()), novo.picoMb, literal.picoMb,
+                  novo.arquivo == literal.arquivo && !novo.arquivo.isEmpty() ? "sim" : "NAO");
       std::fflush(stdout);
+      seguinte = QSqlDatabase();
+      fb::close(QStringLiteral("bench-seguinte"));
     }
-    (void)antes;
     config::setProgramFolder({});
   }
-  std::printf("razao = tempo da geração / tempo dos mesmos comandos SQL executados puros (meta: <= 1.10)\n");
+  std::printf("razao = geração com o plano do programa / os comandos do plano literal executados puros "
+              "(meta: <= 0.5 nas escalas 10 e 50)\n"
+              "contas = consultas do orçamento seguinte por conta no plano literal; pico = memória residente "
+              "máxima de uma geração (plano do programa / plano literal); iguais = os dois planos escreveram o "
+              "mesmo arquivo, byte a byte\n");
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/CorDoFoco.h"
+#include "app/MostraComFundo.h"
 #include "app/TDMImg.h"
 #include "app/TfrmGerarBimestral.h"
 #include "app/TfrmPrincipalSIOPE2018.h"
@@ -31,7 +32,7 @@ void Programa::registraJanelas() {
   report::installWidgetDevices();
   TfrmGerarBimestral::setFabricaRelatorios([] { return std::make_unique<RelatoriosNaTela>(); });
   registraJanelaErros();
-  registraJanelasRelatorios();
+  registraJanelasRelatorios(MostraComFundo);
   registraJanelasRelacionamento();
 }
 

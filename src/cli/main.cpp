@@ -11,6 +11,7 @@
 #include "cli/ComandoRelacionar.h"
 #include "cli/ComandoVerificar.h"
 #include "cli/Comandos.h"
+#include "cli/Layouts.h"
 #include "cli/LogImpressao.h"
 #include "cli/RelatorioReceita.h"
 #include "cli/RelatorioDespesa.h"
@@ -35,7 +36,8 @@ const char* kUso =
 
 // Every usage text, the commands' own ones included.
 std::string uso() {
-  return std::string(kUso) + comandos::kUsoRelatorioDespesa + comandos::kUsoRelacionar + comandos::kUsoVerificar;
+  return std::string(kUso) + comandos::kUsoRelatorioDespesa + comandos::kUsoRelacionar + comandos::kUsoLayouts +
+         comandos::kUsoVerificar;
 }
 
 int usoErrado(const QString& why) {
@@ -62,6 +64,7 @@ QString opcao(QStringList& args, const QString& name, bool* ok) {
 std::unique_ptr<QCoreApplication> aplicacao(int& argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--relatorios") == 0 || (i == 1 && std::strcmp(argv[i], "relatorio") == 0) ||
+        (i == 1 && std::strcmp(argv[i], "layouts") == 0) ||
         comandos::relacionarPrecisaDeGui(argc, argv)) {
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
       return std::make_unique<QGuiApplication>(argc, argv);
@@ -120,6 +123,7 @@ int main(int argc, char** argv) {
     return executa([&] { return comandos::demo(args.first(), escala, out); });
   }
   if (command == "log-impressao") return comandos::logImpressao(args, out);
+  if (command == "layouts") return comandos::layouts(args, out);
   if (command == "relatorio" && args.value(0) == "receita") return comandos::relatorioReceita(args.mid(1), out);
   if (command == "relatorio" && args.value(0) == "despesa") return comandos::relatorioDespesa(args.mid(1), out);
   return usoErrado(QStringLiteral("Comando desconhecido: ") + command);

@@ -28,14 +28,12 @@ const QStringList kTiposSalario = {"EF", "EI", "ED", "NV", "QE"};
 
 bool preenchido(const QVariant& v) { return !v.isNull() && !v.toString().trimmed().isEmpty(); }
 
-QString codigoDe(const ClientDataSet& linhas, const QString& campo) {
-  return fb::withoutPadding(linhas.value(campo).toString()).toString();
-}
+// A code read from a query, as it was written.
+QString semBrancos(const QVariant& v) { return fb::withoutPadding(v.toString()).toString(); }
 
 // The worksheet field of a query row: its SIOPE field when the record has one, else the default.
-QString campoDaLinha(const ClientDataSet& linhas, const QString& campoPadrao) {
-  if (preenchido(linhas.value(QStringLiteral("SIOPE_ID"))))
-    return linhas.value(QStringLiteral("CAMPO_PLANILHA")).toString().trimmed();
+QString campoDaLinha(const QVariant& siopeId, const QVariant& campoPlanilha, const QString& campoPadrao) {
+  if (preenchido(siopeId)) return campoPlanilha.toString().trimmed();
   return campoPadrao;
 }
 
@@ -52,11 +50,13 @@ QStringList TdmGeradorBimestral::LISTA_CODIGOS(const QString& sql) {
   return codigos;
 }
 
-void TdmGeradorBimestral::MONTA_FILTRO_SALARIO() {
+QString TdmGeradorBimestral::filtroSalario(bool entra) {
   const bool porVinculo = dm_.est() != QLatin1String("RS") || siapc() == QLatin1String("V");
-  state_.FILTRO_SALARIO = porVinculo ? statements::salaryByLink(LISTA_CODIGOS(statements::salaryRevenueLinks()), state_.SALARIO_ENTRA)
-                              : statements::salaryBySource(LISTA_CODIGOS(statements::salaryRevenueSources()), state_.SALARIO_ENTRA);
+  return porVinculo ? statements::salaryByLink(LISTA_CODIGOS(statements::salaryRevenueLinks()), entra)
+                    : statements::salaryBySource(LISTA_CODIGOS(statements::salaryRevenueSources()), entra);
 }
+
+void TdmGeradorBimestral::MONTA_FILTRO_SALARIO() { state_.FILTRO_SALARIO = filtroSalario(state_.SALARIO_ENTRA); }
 
 bool TdmGeradorBimestral::VERIFICA_366() { return !checagens::fichas366SemCampo(dm_).isEmpty(); }
 
@@ -85,9 +85,10 @@ bool TdmGeradorBimestral::VERIFICA_FILTRO_VINCULO() {
   }
 }
 
-void TdmGeradorBimestral::SOMA_DESPESA(Secao secao, const Consulta& c) {
+TdmGeradorBimestral::Filtros TdmGeradorBimestral::filtrosDaConsulta(Secao secao, const Consulta& c,
+                                                                   const QString& salario) const {
   // The following year's query is narrowed as the section's; only the salário section keeps to fewer kinds there.
-  statements::ExpenseFilter filtro{{}, c.subfuncao, {}, codigoEntidade(), c.coluna, state_.FILTRO_SALARIO};
+  statements::ExpenseFilter filtro{{}, c.subfuncao, {}, codigoEntidade(), c.coluna, salario};
   QStringList tiposSeguinte;
   switch (secao) {
     case Secao::Proprios:
@@ -106,116 +107,117 @@ void TdmGeradorBimestral::SOMA_DESPESA(Secao secao, const Consulta& c) {
       tiposSeguinte = kTiposVinculado;
       break;
   }
-  statements::ExpenseFilter filtroSeguinte = filtro;
-  if (!tiposSeguinte.isEmpty()) filtroSeguinte.types = tiposSeguinte;
+  statements::ExpenseFilter seguinte = filtro;
+  if (!tiposSeguinte.isEmpty()) seguinte.types = tiposSeguinte;
+  return {filtro, seguinte};
+}
 
-  ClientDataSet linhas(QStringLiteral("qrDespesa"));
-  linhas.loadFromSql(dm_.Conexao(), statements::expenseSection(periodo_, filtro));
+void TdmGeradorBimestral::SOMA_DESPESA(Secao secao, const Consulta& c, ClientDataSet& doc) {
+  const Filtros filtros = filtrosDaConsulta(secao, c, state_.FILTRO_SALARIO);
+  const LinhasDaConsulta linhas = plano_->secao(filtros.atual);
+  const ClientDataSet& dados = *linhas.dados;
+  const int siopeId = dados.fieldIndex(QStringLiteral("SIOPE_ID")), campoPlanilha = dados.fieldIndex(QStringLiteral("CAMPO_PLANILHA"));
+  const int colCodigo = dados.fieldIndex(QStringLiteral("CODIGO")), colTipo = dados.fieldIndex(QStringLiteral("TIPO"));
+  const int colSubfuncao = dados.fieldIndex(QStringLiteral("SUBFUNCAO")), colNome = dados.fieldIndex(QStringLiteral("NOME"));
+  const int dotAtual = dados.fieldIndex(QStringLiteral("DOT_ATUAL")), empenhado = dados.fieldIndex(QStringLiteral("EMPENHADO"));
+  const int liquidado = dados.fieldIndex(QStringLiteral("LIQUIDADO")), pago = dados.fieldIndex(QStringLiteral("PAGO"));
 
-  ClientDataSet doc(QStringLiteral("cdsDespesa"));
-  doc.loadFromFile(documento(documentos::kDespesa));
-  if (!linhas.isEmpty()) {
-    const bool fundeb = secao == Secao::Fundeb;
-    QSet<QString> seguinteSomado;  // accounts whose following-year appropriation this query already added
-    for (linhas.first(); !linhas.eof(); linhas.next()) {
-      const QString campo = campoDaLinha(linhas, c.campoPadrao);
-      if (campo.isEmpty()) continue;
-      const QString codigo = codigoDe(linhas, QStringLiteral("CODIGO"));
-      const QString tipo = codigoDe(linhas, QStringLiteral("TIPO"));
-      // The following year's appropriation of an account is fetched once per query: an account that comes
-      // back after another one (the sub-function list) would otherwise add it twice.
-      if (periodo_.anual() && !seguinteSomado.contains(codigo)) {
-        SOMA_ORCADO_SEGUINTE(doc, codigo, campo, c, filtroSeguinte, tipo);
-        seguinteSomado.insert(codigo);
-      }
-
-      const bool achou = fundeb ? doc.locate(QStringLiteral("PLANILHA;CODIGO;TIPO"), QVariantList{campo, codigo, tipo})
-                                : doc.locate(QStringLiteral("PLANILHA;CODIGO"), QVariantList{campo, codigo});
-      if (achou) {
-        doc.edit();
-        doc.setValue("VALOR1", valores::soma(doc.value("VALOR1"), linhas.value(QStringLiteral("DOT_ATUAL"))));
-        doc.setValue("VALOR2", valores::soma(doc.value("VALOR2"), linhas.value(QStringLiteral("EMPENHADO"))));
-        doc.setValue("VALOR3", valores::soma(doc.value("VALOR3"), linhas.value(QStringLiteral("LIQUIDADO"))));
-        doc.setValue("VALOR4", valores::soma(doc.value("VALOR4"), linhas.value(QStringLiteral("PAGO"))));
-      } else {
-        doc.append();
-        doc.setValue("PREFIXO", QStringLiteral("V"));
-        doc.setValue("EMPRESA", QStringLiteral("1"));
-        doc.setValue("PLANILHA", campo);
-        doc.setValue("SUBFUNCAO", codigoDe(linhas, QStringLiteral("SUBFUNCAO")));
-        doc.setValue("CODIGO", codigo);
-        doc.setValue("DESCRICAO", linhas.value(QStringLiteral("NOME")));
-        doc.setValue("NOME_PLANILHA", c.rotulo);
-        doc.setValue("TIPO", tipo);
-        doc.setValue("VALOR1", linhas.value(QStringLiteral("DOT_ATUAL")));
-        doc.setValue("VALOR2", linhas.value(QStringLiteral("EMPENHADO")));
-        doc.setValue("VALOR3", linhas.value(QStringLiteral("LIQUIDADO")));
-        doc.setValue("VALOR4", linhas.value(QStringLiteral("PAGO")));
-      }
-      doc.post();
+  const bool fundeb = secao == Secao::Fundeb;
+  QSet<QString> seguinteSomado;  // accounts whose following-year appropriation this query already added
+  for (const int r : linhas.linhas) {
+    const QString campo = campoDaLinha(dados.valueAt(r, siopeId), dados.valueAt(r, campoPlanilha), c.campoPadrao);
+    if (campo.isEmpty()) continue;
+    const QString codigo = semBrancos(dados.valueAt(r, colCodigo));
+    const QString tipo = semBrancos(dados.valueAt(r, colTipo));
+    // The following year's appropriation of an account is fetched once per query: an account that comes
+    // back after another one (the sub-function list) would otherwise add it twice.
+    if (periodo_.anual() && !seguinteSomado.contains(codigo)) {
+      SOMA_ORCADO_SEGUINTE(doc, codigo, campo, c, filtros.seguinte, tipo);
+      seguinteSomado.insert(codigo);
     }
-    doc.mergeChangeLog();
-    doc.saveToFile(documento(documentos::kDespesa), SaveOption::SkipDiskSync);
+
+    const bool achou = fundeb ? doc.locate(QStringLiteral("PLANILHA;CODIGO;TIPO"), QVariantList{campo, codigo, tipo})
+                              : doc.locate(QStringLiteral("PLANILHA;CODIGO"), QVariantList{campo, codigo});
+    if (achou) {
+      doc.edit();
+      doc.setValue("VALOR1", valores::soma(doc.value("VALOR1"), dados.valueAt(r, dotAtual)));
+      doc.setValue("VALOR2", valores::soma(doc.value("VALOR2"), dados.valueAt(r, empenhado)));
+      doc.setValue("VALOR3", valores::soma(doc.value("VALOR3"), dados.valueAt(r, liquidado)));
+      doc.setValue("VALOR4", valores::soma(doc.value("VALOR4"), dados.valueAt(r, pago)));
+    } else {
+      doc.append();
+      doc.setValue("PREFIXO", QStringLiteral("V"));
+      doc.setValue("EMPRESA", QStringLiteral("1"));
+      doc.setValue("PLANILHA", campo);
+      doc.setValue("SUBFUNCAO", semBrancos(dados.valueAt(r, colSubfuncao)));
+      doc.setValue("CODIGO", codigo);
+      doc.setValue("DESCRICAO", dados.valueAt(r, colNome));
+      doc.setValue("NOME_PLANILHA", c.rotulo);
+      doc.setValue("TIPO", tipo);
+      doc.setValue("VALOR1", dados.valueAt(r, dotAtual));
+      doc.setValue("VALOR2", dados.valueAt(r, empenhado));
+      doc.setValue("VALOR3", dados.valueAt(r, liquidado));
+      doc.setValue("VALOR4", dados.valueAt(r, pago));
+    }
+    doc.post();
   }
-  if (secao == Secao::Fundeb) {
-    COPIA_FUNDEB(doc, c, filtro);
+  if (!linhas.linhas.empty()) doc.mergeChangeLog();
+  if (fundeb) {
+    COPIA_FUNDEB(doc, c, filtros.atual);
     doc.mergeChangeLog();
-    doc.saveToFile(documento(documentos::kDespesa), SaveOption::SkipDiskSync);
   }
 }
 
 void TdmGeradorBimestral::SOMA_ORCADO_SEGUINTE(ClientDataSet& doc, const QString& codigo, const QString& campo,
                                                const Consulta& c, const statements::ExpenseFilter& filtro,
                                                const QString& tipoDaLinha) {
-  ClientDataSet seguinte(QStringLiteral("qrSeguinte"));
-  seguinte.loadFromSql(conexaoSeguinte(), statements::expenseFollowingYear(periodo_, filtro, codigo));
-  for (seguinte.first(); !seguinte.eof(); seguinte.next()) {
+  const LinhasDaConsulta seguinte = plano_->orcadoSeguinte(filtro, codigo);
+  const ClientDataSet& dados = *seguinte.dados;
+  const int dotAtual = dados.fieldIndex(QStringLiteral("DOT_ATUAL"));
+  for (const int r : seguinte.linhas) {
     if (doc.locate(QStringLiteral("PLANILHA;CODIGO"), QVariantList{campo, codigo})) {
       doc.edit();
-      doc.setValue("VALOR5", valores::soma(doc.value("VALOR5"), seguinte.value(QStringLiteral("DOT_ATUAL"))));
+      doc.setValue("VALOR5", valores::soma(doc.value("VALOR5"), dados.valueAt(r, dotAtual)));
     } else {
       doc.append();
       doc.setValue("PREFIXO", QStringLiteral("V"));
       doc.setValue("EMPRESA", QStringLiteral("1"));
       doc.setValue("PLANILHA", campo);
-      doc.setValue("SUBFUNCAO", codigoDe(seguinte, QStringLiteral("SUBFUNCAO")));
+      doc.setValue("SUBFUNCAO", semBrancos(dados.valueAt(r, dados.fieldIndex(QStringLiteral("SUBFUNCAO")))));
       doc.setValue("CODIGO", codigo);
-      doc.setValue("DESCRICAO", seguinte.value(QStringLiteral("NOME")));
+      doc.setValue("DESCRICAO", dados.valueAt(r, dados.fieldIndex(QStringLiteral("NOME"))));
       doc.setValue("NOME_PLANILHA", c.rotulo);
       doc.setValue("TIPO", tipoDaLinha);
-      doc.setValue("VALOR5", seguinte.value(QStringLiteral("DOT_ATUAL")));
+      doc.setValue("VALOR5", dados.valueAt(r, dotAtual));
     }
     doc.post();
   }
 }
 
 void TdmGeradorBimestral::COPIA_FUNDEB(ClientDataSet& doc, const Consulta& c, const statements::ExpenseFilter& filtro) {
-  const auto consulta = [&](const QString& tipo) {
-    auto linhas = std::make_unique<ClientDataSet>();
-    linhas->loadFromSql(dm_.Conexao(), statements::fundebRecords(periodo_, filtro, tipo));
-    return linhas;
-  };
-  auto fo = consulta(QStringLiteral("FO"));
-  auto fm = consulta(QStringLiteral("FM"));
+  const LinhasDaConsulta fo = plano_->fundeb(filtro, QStringLiteral("FO"));
+  const LinhasDaConsulta fm = plano_->fundeb(filtro, QStringLiteral("FM"));
   QSet<QString> codigosFm;
-  for (fm->first(); !fm->eof(); fm->next()) codigosFm.insert(codigoDe(*fm, QStringLiteral("CODIGO")));
+  for (const int r : fm.linhas) codigosFm.insert(semBrancos(fm.dados->valueAt(r, fm.dados->fieldIndex(QStringLiteral("CODIGO")))));
 
-  for (fo->first(); !fo->eof(); fo->next()) {
-    const QString codigo = codigoDe(*fo, QStringLiteral("CODIGO"));
+  const ClientDataSet& dados = *fo.dados;
+  for (const int r : fo.linhas) {
+    const QString codigo = semBrancos(dados.valueAt(r, dados.fieldIndex(QStringLiteral("CODIGO"))));
     if (codigo.startsWith("333") || codigo.startsWith("332") || codigo.startsWith("344") || codigo.startsWith("345"))
       continue;
     if (codigosFm.contains(codigo)) continue;
     if (doc.locate(QStringLiteral("CODIGO;TIPO;FUNDEB_COPIA"), QVariantList{codigo, QStringLiteral("FM"), QStringLiteral("S")}))
       continue;
-    const QString campo = campoDaLinha(*fo, c.campoPadrao);
+    const QString campo = campoDaLinha(dados.valueAt(r, dados.fieldIndex(QStringLiteral("SIOPE_ID"))),
+                                       dados.valueAt(r, dados.fieldIndex(QStringLiteral("CAMPO_PLANILHA"))), c.campoPadrao);
     if (campo.isEmpty()) continue;
     doc.append();
     doc.setValue("PREFIXO", QStringLiteral("V"));
     doc.setValue("EMPRESA", QStringLiteral("1"));
     doc.setValue("PLANILHA", campo);
-    doc.setValue("SUBFUNCAO", codigoDe(*fo, QStringLiteral("SUBFUNCAO")));
+    doc.setValue("SUBFUNCAO", semBrancos(dados.valueAt(r, dados.fieldIndex(QStringLiteral("SUBFUNCAO")))));
     doc.setValue("CODIGO", codigo);
-    doc.setValue("DESCRICAO", fo->value(QStringLiteral("NOME")));
+    doc.setValue("DESCRICAO", dados.valueAt(r, dados.fieldIndex(QStringLiteral("NOME"))));
     doc.setValue("NOME_PLANILHA", QString());
     doc.setValue("TIPO", QStringLiteral("FM"));
     doc.setValue("FUNDEB_COPIA", QStringLiteral("S"));
@@ -224,7 +226,8 @@ void TdmGeradorBimestral::COPIA_FUNDEB(ClientDataSet& doc, const Consulta& c, co
   }
 }
 
-void TdmGeradorBimestral::executaSecao(Secao secao, const QString& caption, const QList<Consulta>& consultas) {
+void TdmGeradorBimestral::executaSecao(Secao secao, const QString& caption, const QList<Consulta>& consultas,
+                                       ClientDataSet& doc) {
   STATUS_ARQUIVO(caption, QStringLiteral("2"));
   GAUGE(TTela::Gauge::Parte, 0, false, static_cast<int>(consultas.size()));
   state_.I = 0;
@@ -234,11 +237,11 @@ void TdmGeradorBimestral::executaSecao(Secao secao, const QString& caption, cons
   }
   for (const Consulta& c : consultas) {
     if (secao == Secao::Vinculado) state_.ANO = config::lerQuaxIni().value(QStringLiteral("QUAX"), QStringLiteral("ano"));
-    SOMA_DESPESA(secao, c);
+    SOMA_DESPESA(secao, c, doc);
     GAUGE(TTela::Gauge::Parte, -99, true, -99);
   }
-  ClientDataSet doc;
-  doc.loadFromFile(documento(documentos::kDespesa));
+  // The document on disk follows the run section by section.
+  doc.saveToFile(documento(documentos::kDespesa), SaveOption::SkipDiskSync);
   state_.I = doc.recordCount();
   GAUGE(TTela::Gauge::Todos, -99, true, -99);
   STATUS_ARQUIVO(QString(), QStringLiteral("1"));
@@ -258,34 +261,58 @@ void TdmGeradorBimestral::GERA_DESPESAS() {
     return consultas;
   };
 
+  const QList<Consulta> proprios =
+      comRotulo({sub("242", "664"), sub("243", "665"), sub("271", "238"), sub("272", "239"), sub("273", "240"),
+                 sub("274", "173"), sub("361", "7"), sub("362", "189"), sub("363", "298"), sub("364", "307"),
+                 sub("365", "712", InfantColumn::Creche, "Despesas Próprias Custeadas Com Impostos e Transferências - Creche"),
+                 sub("365", "11", InfantColumn::PreEscola,
+                     "Despesas Próprias Custeadas Com Impostos e Transferências - Pré-Escola"),
+                 sub("366", ""), sub("367", ""), sub("368", ""), sub("392", "337"), sub("695", "608"),
+                 sub("722", "338"), sub("812", "602"), sub("813", "609"), lista("")},
+                "Despesas Próprias Custeadas Com Impostos e Transferências");
+  const QList<Consulta> fundeb =
+      comRotulo({sub("361", "32"), sub("365", "730", InfantColumn::Creche, "Despesas com o FUNDEB - Creche"),
+                 sub("365", "359", InfantColumn::PreEscola, "Despesas com o FUNDEB - Pré-Escola"), sub("366", ""),
+                 sub("367", ""), sub("368", ""), lista("")},
+                "Despesas com o FUNDEB");
+  const QList<Consulta> vinculado =
+      comRotulo({sub("361", "1176"), sub("362", "1190"), sub("363", "1217"), sub("364", "1205"),
+                 sub("365", "1229", InfantColumn::Creche, "Despesas Custeadas c/ Recurso Vinculado - (Creche)"),
+                 sub("365", "1242", InfantColumn::PreEscola, "Despesas Custeadas c/ Recurso Vinculado - (Pré-Escola)"),
+                 sub("366", ""), sub("367", ""), sub("368", ""), lista("")},
+                "Despesas Custeadas c/ Recurso Vinculado ");
+  const QList<Consulta> salario =
+      comRotulo({sub("361", "771"), sub("362", "784"), sub("363", "797"),
+                 sub("365", "808", InfantColumn::Creche, "Salario Educação - (Creche)"),
+                 sub("365", "820", InfantColumn::PreEscola, "Salario Educação - (Pré-Escola)"), sub("366", ""),
+                 sub("367", ""), sub("368", ""), lista("")},
+                "Salario Educação");
+
+  // A plan that reads the period once learns every query first; the salário clauses are those the
+  // sections will build.
+  plano_->anuncia([&] {
+    PlanoDeLeitura::Anuncio anuncio;
+    const auto anota = [&](Secao secao, const QList<Consulta>& consultas, const QString& salarioDaSecao) {
+      for (const Consulta& c : consultas) {
+        const Filtros f = filtrosDaConsulta(secao, c, salarioDaSecao);
+        anuncio.atuais << f.atual;
+        if (periodo_.anual()) anuncio.seguintes << f.seguinte;
+      }
+    };
+    anota(Secao::Proprios, proprios, QString());
+    anota(Secao::Fundeb, fundeb, QString());
+    anota(Secao::Vinculado, vinculado, filtroSalario(false));
+    anota(Secao::Salario, salario, filtroSalario(true));
+    return anuncio;
+  });
+
+  ClientDataSet doc(QStringLiteral("cdsDespesa"));
+  doc.loadFromFile(documento(documentos::kDespesa));
   const QString proximo = QString::number(state_.ANO.toInt() + 1);
   executaSecao(Secao::Proprios, "Despesas Próprias Custeadas C/ Impostos e Transferências - Exercício " + state_.ANO,
-               comRotulo({sub("242", "664"), sub("243", "665"), sub("271", "238"), sub("272", "239"),
-                          sub("273", "240"), sub("274", "173"), sub("361", "7"), sub("362", "189"),
-                          sub("363", "298"), sub("364", "307"),
-                          sub("365", "712", InfantColumn::Creche,
-                              "Despesas Próprias Custeadas Com Impostos e Transferências - Creche"),
-                          sub("365", "11", InfantColumn::PreEscola,
-                              "Despesas Próprias Custeadas Com Impostos e Transferências - Pré-Escola"),
-                          sub("366", ""), sub("367", ""), sub("368", ""), sub("392", "337"), sub("695", "608"),
-                          sub("722", "338"), sub("812", "602"), sub("813", "609"), lista("")},
-                         "Despesas Próprias Custeadas Com Impostos e Transferências"));
-  executaSecao(Secao::Fundeb, "FUNDEB - Exercício " + state_.ANO + " / " + proximo,
-               comRotulo({sub("361", "32"), sub("365", "730", InfantColumn::Creche, "Despesas com o FUNDEB - Creche"),
-                          sub("365", "359", InfantColumn::PreEscola, "Despesas com o FUNDEB - Pré-Escola"), sub("366", ""),
-                          sub("367", ""), sub("368", ""), lista("")},
-                         "Despesas com o FUNDEB"));
-  executaSecao(Secao::Vinculado, "Despesas Custeadas C/ Recurso Vinculado - Exercício " + state_.ANO,
-               comRotulo({sub("361", "1176"), sub("362", "1190"), sub("363", "1217"), sub("364", "1205"),
-                          sub("365", "1229", InfantColumn::Creche, "Despesas Custeadas c/ Recurso Vinculado - (Creche)"),
-                          sub("365", "1242", InfantColumn::PreEscola, "Despesas Custeadas c/ Recurso Vinculado - (Pré-Escola)"),
-                          sub("366", ""), sub("367", ""), sub("368", ""), lista("")},
-                         "Despesas Custeadas c/ Recurso Vinculado "));
-  executaSecao(Secao::Salario, "Salário Educação - Exercício " + state_.ANO,
-               comRotulo({sub("361", "771"), sub("362", "784"), sub("363", "797"),
-                          sub("365", "808", InfantColumn::Creche, "Salario Educação - (Creche)"),
-                          sub("365", "820", InfantColumn::PreEscola, "Salario Educação - (Pré-Escola)"), sub("366", ""),
-                          sub("367", ""), sub("368", ""), lista("")},
-                         "Salario Educação"));
+               proprios, doc);
+  executaSecao(Secao::Fundeb, "FUNDEB - Exercício " + state_.ANO + " / " + proximo, fundeb, doc);
+  executaSecao(Secao::Vinculado, "Despesas Custeadas C/ Recurso Vinculado - Exercício " + state_.ANO, vinculado, doc);
+  executaSecao(Secao::Salario, "Salário Educação - Exercício " + state_.ANO, salario, doc);
   escreveDespesas();
 }

@@ -122,6 +122,13 @@ QSqlDatabase TdmGeradorBimestral::conexaoSeguinte() {
   return conexoes::abreExercicioSeguinte(conexaoSeg_, conexoes::AvisoSeguinte::Informacao);
 }
 
+std::unique_ptr<PlanoDeLeitura> TdmGeradorBimestral::criaPlano() {
+  const auto seguinte = [this] { return conexaoSeguinte(); };
+  if (planoLiteral_)
+    return std::make_unique<PlanoLiteral>(periodo_, [this] { return dm_.Conexao(); }, seguinte);
+  return std::make_unique<PlanoConjunto>(periodo_, dm_.Conexao().databaseName(), seguinte);
+}
+
 bool TdmGeradorBimestral::verificaRelacionamentos() {
   for (const checagens::Relacionamento& r :
        checagens::relacionamentos(tela_->MARCADO(QStringLiteral("chReceitas")),
@@ -188,6 +195,15 @@ bool TdmGeradorBimestral::GERA_ARQUIVO(TTela& tela) {
     bool& flag;
     ~FimDaInterrupcao() { flag = false; }
   } fimDaInterrupcao{interrompivel_};
+  // The run's reads end with it, however it ends: its snapshots, and the following year's connection,
+  // which belongs to the thread of the run.
+  struct FimDasLeituras {
+    TdmGeradorBimestral& g;
+    ~FimDasLeituras() {
+      g.plano_.reset();
+      fb::close(g.conexaoSeg_);
+    }
+  } fimDasLeituras{*this};
   try {
     if (!verificaRelacionamentos()) return false;
     state_.D = QStringLiteral(";");
@@ -204,8 +220,10 @@ bool TdmGeradorBimestral::GERA_ARQUIVO(TTela& tela) {
       arquivo_.reset();
       return false;
     }
+    plano_ = criaPlano();
     if (receitas) GERA_RECEITAS();
     if (despesas) GERA_DESPESAS();
+    plano_.reset();  // every figure is read: the snapshots end
     os::InterruptSignals::throwIfRequested();
   } catch (const os::Interrupted&) {
     arquivo_.reset();  // the unfinished file goes; the previous one was never touched

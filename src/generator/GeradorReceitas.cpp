@@ -65,7 +65,7 @@ void TdmGeradorBimestral::GERA_RECEITAS() {
   state_.STATUS_TXT = QStringLiteral("1");
   state_.I = 0;
   GAUGE(TTela::Gauge::Parte, 0, false, -99);
-  if (somaReceitas(dm_.Conexao(), "01/01/" + state_.ANO, false) == 0) state_.STATUS_TXT = QStringLiteral("3");
+  if (somaReceitas(plano_->atual(), "01/01/" + state_.ANO, false) == 0) state_.STATUS_TXT = QStringLiteral("3");
   GAUGE(TTela::Gauge::Todos, -99, true, -99);
   STATUS_ARQUIVO(QString(), state_.STATUS_TXT);
 
@@ -74,7 +74,7 @@ void TdmGeradorBimestral::GERA_RECEITAS() {
     state_.STATUS_TXT = QStringLiteral("1");
     state_.I = 0;
     GAUGE(TTela::Gauge::Parte, 0, false, -99);
-    if (somaReceitas(conexaoSeguinte(), state_.DTI, true) == 0) state_.STATUS_TXT = QStringLiteral("3");
+    if (somaReceitas(plano_->seguinte(), state_.DTI, true) == 0) state_.STATUS_TXT = QStringLiteral("3");
     STATUS_ARQUIVO(QString(), state_.STATUS_TXT);
   }
 

@@ -55,6 +55,31 @@ QString columnClause(InfantColumn column) {
 
 QString expenseTail() { return QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 ORDER BY D.SUBFUNCAO, C.CONTA_SIOPE "); }
 
+const QStringList& subfunctionList() { return kSubfunctionList; }
+
+QString expenseCondition(const ExpenseFilter& filter) {
+  return "(D.TIPO IN (" + quotedList(filter.types) + ")) " + subfunctionClause(filter.subfunction) + filter.resource +
+         entityClause(filter.entity) + columnClause(filter.column) + filter.salary;
+}
+
+QString expensePeriod(PeriodAmounts amounts, const QStringList& conditions, const QStringList& types,
+                      const QStringList& subfunctions, std::optional<qint64> entity) {
+  QString flags;
+  QString groups = QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8");
+  for (int i = 0; i < conditions.size(); ++i) {
+    flags += ", CASE WHEN " + conditions[i] + " THEN 1 ELSE 0 END AS CONDICAO" + QString::number(i);
+    groups += ", " + QString::number(9 + i);
+  }
+  return "SELECT D.FICHA, D.CATEC, D.SUBFUNCAO, C.NOME, D.SIOPE_ID, M.CAMPO_PLANILHA, D.TIPO, C.CONTA_SIOPE as "
+         "CODIGO" +
+         flags + (amounts == PeriodAmounts::Current ? kCurrentAmounts : kAppropriation) +
+         " FROM DESPESA_NIVEL(:DATAINI,:DATAFIM) as A " + "INNER JOIN DESDIS AS D on D.FICHA = A.FICHA " +
+         "INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC " + "LEFT JOIN SIOPE_TIPO M ON M.SIOPE_ID = D.SIOPE_ID " +
+         "WHERE (D.EXTRA = 'N') " + "    AND (D.TIPO IN (" + quotedList(types) + ")) " +
+         "    AND (D.FUNCAO = '12') " + "    AND (D.SUBFUNCAO IN (" + quotedList(subfunctions) + ")) " +
+         entityClause(entity) + "GROUP BY " + groups + " ORDER BY D.SUBFUNCAO, C.CONTA_SIOPE, 1, 2, 4, 5, 6, 7 ";
+}
+
 QString expenseSection(const Periodo& periodo, const ExpenseFilter& filter) {
   return expenseHead(periodo, kCurrentAmounts, filter.types) + subfunctionClause(filter.subfunction) +
          filter.resource + entityClause(filter.entity) + columnClause(filter.column) + filter.salary + expenseTail();
@@ -62,6 +87,12 @@ QString expenseSection(const Periodo& periodo, const ExpenseFilter& filter) {
 
 QString expenseFollowingYear(const Periodo& periodo, const ExpenseFilter& filter, const QString& account) {
   return expenseHead(periodo, kAppropriation, filter.types) + accountClause(account) +
+         subfunctionClause(filter.subfunction) + filter.resource + entityClause(filter.entity) +
+         columnClause(filter.column) + filter.salary + expenseTail();
+}
+
+QString expenseFollowingYearBound(const Periodo& periodo, const ExpenseFilter& filter) {
+  return expenseHead(periodo, kAppropriation, filter.types) + "    AND (C.CONTA_SIOPE = ?) " +
          subfunctionClause(filter.subfunction) + filter.resource + entityClause(filter.entity) +
          columnClause(filter.column) + filter.salary + expenseTail();
 }

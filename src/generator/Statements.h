@@ -45,8 +45,29 @@ QString expenseTail();
 QString expenseSection(const Periodo& periodo, const ExpenseFilter& filter);
 // The following year's appropriation of one account, narrowed as the section query that found it.
 QString expenseFollowingYear(const Periodo& periodo, const ExpenseFilter& filter, const QString& account);
+// The same with the account bound to its one "?", for a query prepared once and run per account.
+QString expenseFollowingYearBound(const Periodo& periodo, const ExpenseFilter& filter);
 // The FUNDEB records of one kind ("FO" or "FM") without amounts; every resource counts.
 QString fundebRecords(const Periodo& periodo, const ExpenseFilter& filter, const QString& type);
+
+// ---- the period's rows of every expense query at once
+
+// What an expense query asks of a budget record, as its own WHERE asks it after the fixed head: types,
+// sub-function, resource, entity, infant-education column and salário-educação clauses.
+QString expenseCondition(const ExpenseFilter& filter);
+
+// What the period query answers besides the head's columns.
+enum class PeriodAmounts { Current, Appropriation };
+
+// One query for the period answering every expense query at once: the head's columns, one 0/1 column
+// CONDICAO<i> per condition of `conditions` (expenseCondition texts: whether the query would return the
+// row), then the amounts, over every type and sub-function of `types` and `subfunctions`. Grouped as each
+// query groups and sorted as they sort, the grouped columns breaking ties (a query of its own leaves the
+// order of such rows to the engine). Binds :DATAINI and :DATAFIM.
+QString expensePeriod(PeriodAmounts amounts, const QStringList& conditions, const QStringList& types,
+                      const QStringList& subfunctions, std::optional<qint64> entity);
+// The sub-functions SIOPE counts together with the education function (the list of Subfunction::list).
+const QStringList& subfunctionList();
 
 // ---- resource filters (clauses that go into ExpenseFilter::resource and ::salary)
 

@@ -9,6 +9,7 @@
 
 #include "generator/ArquivoSiope.h"
 #include "generator/Periodo.h"
+#include "generator/PlanoDeLeitura.h"
 #include "generator/Statements.h"
 #include "generator/TTela.h"
 #include "platform/dataset/ClientDataSet.h"
@@ -43,11 +44,15 @@ class TdmGeradorBimestral {
   void setAbridorArquivo(ArquivoSiope::Abridor abridor) { abridor_ = std::move(abridor); }
   // The decimal separator of the amounts; the user's regional settings unless set.
   void setSeparadorDecimal(const QString& separador) { separadorDecimal_ = separador; }
-  // Takes the file opener and the decimal separator of another generator (a worker thread's own one
-  // runs with the settings the window's has).
+  // Benchmarks and tests only (no command or window offers it): read every figure with the literal
+  // statement sequence, one query per expense query and account, instead of the run's own plan.
+  void setPlanoLiteral(bool literal) { planoLiteral_ = literal; }
+  // Takes the file opener, the decimal separator and the plan of another generator (a worker thread's
+  // own one runs with the settings the window's has).
   void copiaAjustes(const TdmGeradorBimestral& outro) {
     abridor_ = outro.abridor_;
     separadorDecimal_ = outro.separadorDecimal_;
+    planoLiteral_ = outro.planoLiteral_;
   }
 
   // What a run has worked out so far, in the suite's names; only the run writes it.
@@ -86,13 +91,19 @@ class TdmGeradorBimestral {
   bool VERIFICA_FONCODIGO();
   bool VERIFICA_FILTRO_VINCULO();
   void MONTA_FILTRO_SALARIO();
+  QString filtroSalario(bool entra);  // the salário-educação clause, taking those resources or leaving them out
   QStringList LISTA_CODIGOS(const QString& sql);  // the first column of every row
   void STATUS_ARQUIVO(const QString& caption, const QString& estado);
   void GAUGE(TTela::Gauge gauge, int posicao, bool passo, int maximo);
 
   // Expense sections
-  void executaSecao(Secao secao, const QString& caption, const QList<Consulta>& consultas);
-  void SOMA_DESPESA(Secao secao, const Consulta& c);
+  struct Filtros {
+    statements::ExpenseFilter atual;     // the section query
+    statements::ExpenseFilter seguinte;  // the following year's appropriation of an account it finds
+  };
+  Filtros filtrosDaConsulta(Secao secao, const Consulta& c, const QString& salario) const;
+  void executaSecao(Secao secao, const QString& caption, const QList<Consulta>& consultas, ClientDataSet& doc);
+  void SOMA_DESPESA(Secao secao, const Consulta& c, ClientDataSet& doc);
   void SOMA_ORCADO_SEGUINTE(ClientDataSet& doc, const QString& codigo, const QString& campo, const Consulta& c,
                             const statements::ExpenseFilter& filtro, const QString& tipoDaLinha);
   void COPIA_FUNDEB(ClientDataSet& doc, const Consulta& c, const statements::ExpenseFilter& filtro);
@@ -122,6 +133,7 @@ class TdmGeradorBimestral {
   bool verificaRelacionamentos();
   int conta(QSqlDatabase db, const QString& sql);
   QSqlDatabase conexaoSeguinte();
+  std::unique_ptr<PlanoDeLeitura> criaPlano();
   bool carregaLista(const QString& arquivo);
   QString documento(const QString& nome) const;
   QString entidade() const;                      // the entity code as typed, trimmed
@@ -140,6 +152,8 @@ class TdmGeradorBimestral {
   RelatoriosGeracao* relatorios_ = nullptr;
   ClientDataSet QrAux1;  // the SIOPE code list of the part being written
   QString conexaoSeg_;
+  std::unique_ptr<PlanoDeLeitura> plano_;  // where the run in progress reads its figures
+  bool planoLiteral_ = false;
   int linhaStatus_ = -1;
   int parteMax_ = 0, partePos_ = 0, todosMax_ = 0, todosPos_ = 0;
   bool arquivoIncompleto_ = false;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <QPair>
 
+#include "platform/dataset/BatchEdit.h"
 #include "platform/dataset/ClientDataSet.h"
 
 namespace arquivo_relacionamento {
@@ -63,22 +64,14 @@ Importacao importaCampos(ClientDataSet& linhas, const QString& arquivo,
     if (ficha.isValid()) registros.append({ficha.toInt(), siope});
   }
 
-  linhas.disableControls();
-  try {
-    for (const auto& [ficha, siope] : registros) {
-      if (!linhas.locate(QStringLiteral("FICHA"), ficha)) continue;
-      linhas.edit();
-      linhas.setValue(QStringLiteral("SIOPE_ID"), siope);
-      if (aoMudar) aoMudar(linhas);
-      linhas.post();
-    }
-  } catch (...) {
-    if (linhas.state() == ClientDataSet::State::Edit) linhas.cancel();
-    linhas.enableControls();
-    throw;
+  BatchEdit lote(linhas);
+  for (const auto& [ficha, siope] : registros) {
+    if (!linhas.locate(QStringLiteral("FICHA"), ficha)) continue;
+    lote.editCurrent([&](ClientDataSet& ds) {
+      ds.setValue(QStringLiteral("SIOPE_ID"), siope);
+      if (aoMudar) aoMudar(ds);
+    });
   }
-  linhas.first();
-  linhas.enableControls();
   return Importacao::Importado;
 }
 
@@ -128,34 +121,22 @@ Importacao importaContas(ClientDataSet& linhas, const QString& campoCodigo, Regr
     linhas.setRecNo(linha + 1);
     marcas << linhas.bookmark();
   }
+  BatchEdit lote(linhas);
   const auto grava = [&](int linha, const QString& c) {
     if (!linhas.gotoBookmark(marcas[linha])) return;
-    linhas.edit();
-    linhas.setValue(conta, c);
-    linhas.post();
+    lote.editCurrent([&](ClientDataSet& ds) { ds.setValue(conta, c); });
   };
-
-  linhas.disableControls();
-  try {
-    for (const auto& [cod, c] : registros) {
-      if (regra == RegraContas::PrimeiraIgualSubstitui) {
-        const qsizetype linha = codigos.indexOf(cod);
-        if (linha >= 0) grava(static_cast<int>(linha), c);
-        continue;
-      }
-      for (int linha = 0; linha < codigos.size(); ++linha) {
-        if (!codigos[linha].startsWith(cod) || !linhas.gotoBookmark(marcas[linha])) continue;
-        if (vazio(linhas.value(conta))) grava(linha, c);
-      }
+  for (const auto& [cod, c] : registros) {
+    if (regra == RegraContas::PrimeiraIgualSubstitui) {
+      const qsizetype linha = codigos.indexOf(cod);
+      if (linha >= 0) grava(static_cast<int>(linha), c);
+      continue;
     }
-  } catch (...) {
-    if (linhas.state() == ClientDataSet::State::Edit) linhas.cancel();
-    linhas.first();
-    linhas.enableControls();
-    throw;
+    for (int linha = 0; linha < codigos.size(); ++linha) {
+      if (!codigos[linha].startsWith(cod) || !linhas.gotoBookmark(marcas[linha])) continue;
+      if (vazio(linhas.value(conta))) grava(linha, c);
+    }
   }
-  linhas.first();
-  linhas.enableControls();
   return Importacao::Importado;
 }
 

@@ -5,6 +5,7 @@
 #include "errors/TrataErros.h"
 #include "platform/dataset/ApplyUpdates.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/ui/UserInterface.h"
 #include "platform/db/DbError.h"
 
 namespace relacionamento {
@@ -52,6 +53,14 @@ bool gravaAlteracoes(QSqlDatabase db, ClientDataSet& dados, const QString& tabel
   }
   dados.mergeChangeLog();
   return true;
+}
+
+bool perguntaGravarPendentes(bool pendentes, const std::function<bool()>& salva) {
+  if (!pendentes) return true;
+  if (ui::showMessage(QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
+                      QStringLiteral("Atenção"), ui::Icon::Question, ui::Yes | ui::No, ui::Yes) != ui::Yes)
+    return true;
+  return salva();
 }
 
 }  // namespace relacionamento

@@ -6,6 +6,7 @@
 
 #include "data/Tdm.h"
 #include "platform/core/Outcomes.h"
+#include "platform/dataset/BatchEdit.h"
 #include "platform/db/Firebird.h"
 #include "platform/ui/UserInterface.h"
 #include "relationship/CamposSiope.h"
@@ -146,16 +147,11 @@ void RelacionaSiope::limpaTodos() {
     cdsDespesa.setRecNo(linha + 1);
     marcas << cdsDespesa.bookmark();
   }
-  cdsDespesa.disableControls();
-  for (qint64 marca : marcas) {
-    if (!cdsDespesa.gotoBookmark(marca)) continue;
-    cdsDespesa.edit();
-    cdsDespesa.setValue(kSiopeId, QVariant());
+  BatchEdit lote(cdsDespesa);
+  lote.editEach(marcas, [&](ClientDataSet& linha) {
+    linha.setValue(kSiopeId, QVariant());
     preencheExibicao({});
-    cdsDespesa.post();
-  }
-  cdsDespesa.first();
-  cdsDespesa.enableControls();
+  });
 }
 
 bool RelacionaSiope::salva() {

@@ -5,6 +5,7 @@
 
 #include "data/Funcoes.h"
 #include "data/Tdm.h"
+#include "platform/dataset/BatchEdit.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "relationship/CodigosSiope.h"
 
@@ -27,40 +28,27 @@ int preencheVazios(ClientDataSet& linhas, const QString& campoCodigo,
   const int codigo = linhas.fieldIndex(campoCodigo);
   const bool ordemFixa =
       !linhas.filtered() && !linhas.indexFieldNames().contains(QLatin1String("CONTA_SIOPE"), Qt::CaseInsensitive);
-  const auto grava = [&](const QString& c) {
-    linhas.edit();
-    linhas.setValue(conta, c);
-    linhas.post();
-  };
+  BatchEdit lote(linhas);
+  const auto grava = [&](const QString& c) { lote.editCurrent([&](ClientDataSet& ds) { ds.setValue(conta, c); }); };
   int mudou = 0;
-  linhas.disableControls();
-  try {
-    QList<QPair<qint64, QString>> marcados;
-    for (int linha = 0; linha < linhas.recordCount(); ++linha) {
-      if (!vazio(linhas.valueAt(linha, conta))) continue;
-      const QString c = proposta(linhas.valueAt(linha, codigo).toString().trimmed());
-      if (c.isEmpty()) continue;
-      linhas.setRecNo(linha + 1);
-      if (ordemFixa) {
-        grava(c);
-        ++mudou;
-      } else {
-        marcados.append({linhas.bookmark(), c});
-      }
-    }
-    for (const auto& [marca, c] : marcados) {
-      if (!linhas.gotoBookmark(marca)) continue;
+  QList<QPair<qint64, QString>> marcados;
+  for (int linha = 0; linha < linhas.recordCount(); ++linha) {
+    if (!vazio(linhas.valueAt(linha, conta))) continue;
+    const QString c = proposta(linhas.valueAt(linha, codigo).toString().trimmed());
+    if (c.isEmpty()) continue;
+    linhas.setRecNo(linha + 1);
+    if (ordemFixa) {
       grava(c);
       ++mudou;
+    } else {
+      marcados.append({linhas.bookmark(), c});
     }
-  } catch (...) {
-    if (linhas.state() == ClientDataSet::State::Edit) linhas.cancel();
-    linhas.first();
-    linhas.enableControls();
-    throw;
   }
-  linhas.first();
-  linhas.enableControls();
+  for (const auto& [marca, c] : marcados) {
+    if (!linhas.gotoBookmark(marca)) continue;
+    grava(c);
+    ++mudou;
+  }
   return mudou;
 }
 

@@ -6,6 +6,7 @@
 #include "data/ListaSiope.h"
 #include "data/Tdm.h"
 #include "platform/core/Outcomes.h"
+#include "platform/dataset/BatchEdit.h"
 #include "platform/ui/UserInterface.h"
 #include "relationship/Gravacao.h"
 #include "relationship/RelacionamentoAutomatico.h"
@@ -156,11 +157,7 @@ void Relacionar::abrePagina(int pagina) {
 
 bool Relacionar::perguntaGravar() {
   PENDENTES = temPendencias();
-  if (!PENDENTES) return true;
-  if (ui::showMessage(QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"), kAtencao,
-                      ui::Icon::Question, ui::Yes | ui::No, ui::Yes) != ui::Yes)
-    return true;
-  return salva();
+  return relacionamento::perguntaGravarPendentes(PENDENTES, [this] { return salva(); });
 }
 
 bool Relacionar::mudaPagina(int nova) {
@@ -268,14 +265,10 @@ void Relacionar::propaga(const QString& codigo, bool soVazias, const QString& ca
     ds.setRecNo(linha + 1);
     marcas << ds.bookmark();
   }
-  ds.disableControls();
-  for (qint64 marca : marcas) {
-    if (!ds.gotoBookmark(marca)) continue;
-    ds.edit();
-    ds.setValue(conta, codigo);
-    ds.post();
+  {
+    BatchEdit lote(ds, BatchEdit::Afterwards::StayPut);
+    lote.editEach(marcas, [&](ClientDataSet& linha) { linha.setValue(conta, codigo); });
   }
-  ds.enableControls();
   if (volta.size() == 1)
     ds.locate(campoVolta, volta.first());
   else
@@ -301,16 +294,9 @@ void Relacionar::limpaTodos() {
     ds.setRecNo(linha + 1);
     marcas << ds.bookmark();
   }
-  ds.disableControls();
   // Null, not an empty text: the generator's checks and SIOPE's lists see an unrelated account either way.
-  for (qint64 marca : marcas) {
-    if (!ds.gotoBookmark(marca)) continue;
-    ds.edit();
-    ds.setValue(conta, QVariant());
-    ds.post();
-  }
-  ds.first();
-  ds.enableControls();
+  BatchEdit lote(ds);
+  lote.editEach(marcas, [&](ClientDataSet& linha) { linha.setValue(conta, QVariant()); });
 }
 
 int Relacionar::relacionaAutomatico() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/dataset/BatchEdit.h"
 #include "platform/dataset/ClientDataSet.h"
 
 namespace {
@@ -233,4 +234,54 @@ TEST(ClientDataSetCore, TypedGettersConvertLikeTheFieldsDo) {
   EXPECT_EQ(ds.fieldByName("T").asDate(), QDate(2018, 3, 15));
   EXPECT_EQ(ds.fieldByName("I8").asLargeInt(), 9000000000LL);
   EXPECT_THROW(ds.fieldByName("T").asInteger(), ConversionError);
+}
+
+// A batch of row edits holds the grids still and, however it ends, leaves no edit open, releases the
+// grids and puts the cursor where asked; rows posted before a failure keep their change.
+TEST(ClientDataSetCore, BatchEditRestoresStateWhenAnEditFailsMidway) {
+  struct Case {
+    const char* name;
+    BatchEdit::Afterwards afterwards;
+    int failAt;  // row (1-based) whose post fails; 0 = none
+    QStringList names;
+    int recNoAfter;
+  };
+  const Case cases[] = {
+      {"every row", BatchEdit::Afterwards::FirstRow, 0, {"novo", "novo", "novo", "novo"}, 1},
+      {"fails at the third", BatchEdit::Afterwards::FirstRow, 3, {"novo", "novo", "", ""}, 1},
+      {"fails, cursor stays", BatchEdit::Afterwards::StayPut, 3, {"novo", "novo", "", ""}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClientDataSet ds;
+    ds.setFieldDefs({{"COD_EMPRESA", FieldType::String, 6, 0, true}, {"NOME_ESQUERDA", FieldType::String, 200}});
+    ds.createDataSet();
+    for (const char* code : {"1", "2", "3", "4"}) ds.appendRecord({code, QString()});
+    int resets = 0;
+    QObject::connect(&ds, &ClientDataSet::contentChanged, [&] { ++resets; });
+    QList<qint64> marks;
+    for (int row = 1; row <= 4; ++row) {
+      ds.setRecNo(row);
+      marks << ds.bookmark();
+    }
+
+    bool failed = false;
+    try {
+      BatchEdit batch(ds, c.afterwards);
+      batch.editEach(marks, [&](ClientDataSet& row) {
+        EXPECT_TRUE(row.controlsDisabled());
+        row.fieldByName("NOME_ESQUERDA").setValue("novo");
+        if (row.recNo() == c.failAt) row.fieldByName("COD_EMPRESA").setValue(QVariant());  // required: post fails
+      });
+    } catch (const DataSetError&) {
+      failed = true;
+    }
+    EXPECT_EQ(failed, c.failAt != 0);
+    EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
+    EXPECT_FALSE(ds.controlsDisabled());
+    EXPECT_EQ(ds.recNo(), c.recNoAfter);
+    EXPECT_EQ(column(ds, "NOME_ESQUERDA"), c.names);
+    EXPECT_EQ(column(ds, "COD_EMPRESA"), QStringList({"1", "2", "3", "4"}));
+    EXPECT_GE(resets, 1);  // the grids were told once the batch was over
+  }
 }

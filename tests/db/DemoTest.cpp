@@ -132,6 +132,35 @@ TEST(DemoInstallation, ScaleMultipliesRecordsAndMovements) {
   EXPECT_EQ(scalar(big.db(), "SELECT COUNT(*) FROM CADCLI").toInt(), 1);
 }
 
+// Copies of the expense chart: the copies of the budget records spread over accounts of their own, every
+// one related and known to SIOPE's list; one copy is the chart alone.
+TEST(DemoInstallation, AccountCopiesGiveTheCopiedRecordsAccountsOfTheirOwn) {
+  QTemporaryDir dir;
+  const auto credentials = fb::Credentials::fromSettings();
+  suite::createExerciseDatabase(dir.filePath("TWO.FDB"), credentials);
+  suite::createExerciseDatabase(dir.filePath("COPIES.FDB"), credentials);
+  OpenDatabase plain(dir.filePath("TWO.FDB")), copies(dir.filePath("COPIES.FDB"));
+  suite::fillDemoExercise(plain.db(), 2018, {2, 2018});
+  suite::DemoOptions o{2, 2018};
+  o.accounts = 2;
+  suite::fillDemoExercise(copies.db(), 2018, o);
+  const QString accountsInUse =
+      "SELECT COUNT(DISTINCT C.CONTA_SIOPE) FROM DESDIS D JOIN TABCATEC C ON C.CATEC = D.CATEC WHERE D.FUNCAO = '12'";
+  const int chart = scalar(plain.db(), accountsInUse).toInt();
+  EXPECT_GT(scalar(copies.db(), accountsInUse).toInt(), chart + chart / 2);
+  EXPECT_EQ(scalar(copies.db(), "SELECT COUNT(*) FROM DESDIS").toInt(), scalar(plain.db(), "SELECT COUNT(*) FROM DESDIS").toInt());
+  EXPECT_EQ(scalar(copies.db(), "SELECT COUNT(*) FROM TABCATEC WHERE CONTA_SIOPE IS NULL").toInt(), 0);
+  // Every commitment names a category that exists.
+  EXPECT_EQ(scalar(copies.db(), "SELECT COUNT(*) FROM DESPES E WHERE NOT EXISTS (SELECT 1 FROM TABCATEC C WHERE "
+                                "C.CATEGORIA = E.CATEGORIA AND C.GRUPO = E.GRUPO AND C.MODALIDADE = E.MODALIDADE "
+                                "AND C.ELEMENTO = E.ELEMENTO AND C.DESDOBRO = E.DESDOBRO)").toInt(),
+            0);
+  suite::writeSiopeCodeLists(dir.filePath("tabdef"), 2);
+  const QHash<QString, QString> list = codeList(dir.filePath("tabdef/SIOPE_DESPESA_2017.XML"));
+  QSqlQuery used = fb::exec(copies.db(), "SELECT DISTINCT CONTA_SIOPE FROM TABCATEC");
+  while (used.next()) EXPECT_TRUE(list.value(used.value(0).toString()).startsWith('#')) << used.value(0).toString().toStdString();
+}
+
 TEST(DemoInstallation, RefusesAnExistingInstallationABadScaleAndAPathAboveTheTabdefCut) {
   QTemporaryDir dir;
   const suite::DemoPaths existing = suite::demoPaths(dir.filePath("demo"));

@@ -77,6 +77,7 @@ class Geracao : public ::testing::Test {
   ui::ScriptedUserInterface screen;
   ui::ScopedPort port{&screen};
   TelaTeste tela;
+  bool movimentoLancado = false;  // the movement was posted during the run
   std::unique_ptr<Tdm> dm;
   std::unique_ptr<TdmGeradorBimestral> gerador;
 };
@@ -194,6 +195,29 @@ TEST_F(Geracao, SixthBimesterAddsTheFollowingYear) {
   };
   EXPECT_EQ(saida(), arquivo(receitas + despesas));
   EXPECT_EQ(tela.linhas[1].caption, QString("Balancete da Receita - Exercicio 2019"));
+}
+
+// Through a server (QUAX_TEST_SERVIDOR) as on a shared installation: a movement another user posts while
+// the run reads leaves the file as it was when the run began; the next run has it.
+TEST_F(Geracao, MovementsPostedDuringTheRunWaitForTheNextRun) {
+  prepara();
+  tela.aoIniciarEtapa = [&](const QString& caption) {
+    if (caption != "Balancete da Receita - Exercicio 2018") return;
+    movimentoLancado = true;
+    municipio->sql(municipio->atual, "INSERT INTO RECEIT (LANCAMENTO, FICHA, DTLAN, VAREC) VALUES "
+                                     "(50, 4, '2018-02-01', 100)");
+    municipio->sql(municipio->atual, "INSERT INTO DESPES (EMPENHO, FICHA, DATAE, VADEM) VALUES "
+                                     "(5000, 101, '2018-02-01', 200)");
+  };
+  ASSERT_TRUE(gera()) << screen.texts().join(" / ").toStdString();
+  ASSERT_TRUE(movimentoLancado);
+  EXPECT_EQ(saida(), arquivo(kReceitas1 + kDespesas1));
+
+  tela.aoIniciarEtapa = {};
+  ASSERT_TRUE(gera());
+  const QString texto = QString::fromLatin1(saida());
+  EXPECT_TRUE(texto.contains("V;1;1;4.11.13.03.01.00;ITBI;30000,00;3100,00;0,00")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("V;1;7;3.31.90.11.00.00;Vencimentos e Vantagens Fixas;131000,00;55200,00;"));
 }
 
 TEST_F(Geracao, MissingFollowingYearStopsTheAnnualRunSilently) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -115,6 +117,114 @@ TEST(Pdf, ManyPagesAndFailuresLeaveNoHalfWrittenFile) {
   ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
   EXPECT_EQ(a.readAll(), b.readAll());
   EXPECT_THROW(writePdf(d, dir.filePath("sem/pasta/x.pdf"), {}), AppError);
+}
+
+// The PDF is written by our own writer: where each text lands for its alignment, that the embedded font
+// subsets draw (ink where the text is), that shapes, fills and images come out where the document put
+// them and upright, and that a reader reports no damage.
+TEST(Pdf, TextAlignmentShapesAndImagesLandWhereTheDocumentPutThem) {
+  if (!have("pdftotext") || !have("pdftoppm")) GTEST_SKIP() << "poppler-utils not installed";
+  Document d;
+  d.pageWidth = 210;
+  d.pageHeight = 297;
+  d.fonts = {FontSpec{}, FontSpec{"Arial", 14, true}};
+  d.pages.resize(1);
+  auto text = [&](const QString& t, float x, float y, float w, Qt::Alignment a, std::uint16_t font = 0) {
+    PageItem i;
+    i.text = t;
+    i.x = x, i.y = y, i.w = w, i.h = 8;
+    i.alignment = std::uint16_t(a);
+    i.font = font;
+    d.pages[0].items.push_back(i);
+  };
+  struct Case {
+    const char* text;
+    float left, width;
+    Qt::Alignment alignment;
+    double expectedLeft, expectedRight;  // millimetres; < 0 = not checked
+  };
+  const Case cases[] = {
+      {"Esquerda", 20, 60, Qt::AlignLeft | Qt::AlignTop, 20, -1},
+      {"1.235,06", 20, 60, Qt::AlignRight | Qt::AlignTop, -1, 80},
+      {"-50,25   ", 20, 60, Qt::AlignRight | Qt::AlignVCenter, -1, 80},  // trailing blanks do not count
+      {"DEDUÇÕES", 20, 60, Qt::AlignHCenter | Qt::AlignBottom, -2, -2},   // centred: both margins equal
+  };
+  float y = 20;
+  for (const Case& c : cases) {
+    text(QString::fromUtf8(c.text), c.left, y, c.width, c.alignment, c.text[0] == 'D' ? 1 : 0);
+    y += 12;
+  }
+  PageItem fill;
+  fill.kind = ItemKind::Rect;
+  fill.x = 20, fill.y = 100, fill.w = 40, fill.h = 20;
+  fill.fill = qRgb(255, 0, 0);
+  PageItem ellipse = fill;
+  ellipse.kind = ItemKind::Ellipse;
+  ellipse.x = 70, ellipse.fill = qRgb(0, 0, 255), ellipse.penWidth = 0.5, ellipse.color = qRgb(0, 0, 0);
+  PageItem rounded = fill;
+  rounded.kind = ItemKind::RoundRect;
+  rounded.x = 120, rounded.fill = 0, rounded.penWidth = 1;
+  PageItem line;
+  line.kind = ItemKind::Line;
+  line.x = 20, line.y = 130, line.w = 150, line.h = 0, line.penWidth = 1;
+  QImage picture(20, 20, QImage::Format_ARGB32);
+  picture.fill(Qt::transparent);  // the top half stays see-through: white on the page
+  for (int py = 10; py < 20; ++py)
+    for (int px = 0; px < 20; ++px) picture.setPixel(px, py, qRgb(0, 160, 0));
+  d.images.push_back(picture);
+  PageItem image;
+  image.kind = ItemKind::Image;
+  image.image = 0;
+  image.x = 20, image.y = 140, image.w = 20, image.h = 20;
+  for (const PageItem& i : {fill, ellipse, rounded, line, image}) d.pages[0].items.push_back(i);
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath("itens.pdf");
+  writePdf(d, path, {"Itens", "Autor", {}, true});
+
+  // Word boxes in points; the page is 595 points wide for 210 mm.
+  const QString boxes = run("pdftotext", {"-bbox", path, "-"});
+  auto box = [&](const QString& word) {
+    static const QRegularExpression re(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    for (auto it = re.globalMatch(boxes); it.hasNext();) {
+      const auto m = it.next();
+      if (m.captured(5) == word)
+        return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                      QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+    }
+    return QRectF();
+  };
+  const double mm = 72 / 25.4;
+  for (const Case& c : cases) {
+    const QString word = QString::fromUtf8(c.text).trimmed();
+    const QRectF b = box(word);
+    ASSERT_FALSE(b.isNull()) << word.toStdString() << "\n" << boxes.toStdString();
+    if (c.expectedLeft >= 0) EXPECT_NEAR(b.left(), c.expectedLeft * mm, 0.5) << c.text;
+    if (c.expectedRight >= 0) EXPECT_NEAR(b.right(), c.expectedRight * mm, 0.5) << c.text;
+    if (c.expectedLeft == -2) EXPECT_NEAR(b.left() - c.left * mm, (c.left + c.width) * mm - b.right(), 0.5) << c.text;
+  }
+  // Vertical placement: top-aligned text starts near its box top, bottom-aligned ends near its bottom.
+  EXPECT_NEAR(box("Esquerda").top(), 20 * mm, 1.5);
+  EXPECT_NEAR(box(QString::fromUtf8("DEDUÇÕES")).bottom(), (56 + 8) * mm, 1.5);
+
+  QProcess render;
+  render.start("pdftoppm", {"-r", "72", "-png", "-singlefile", path, dir.filePath("pagina")});
+  render.waitForFinished(60000);
+  EXPECT_EQ(render.exitCode(), 0);
+  EXPECT_TRUE(render.readAllStandardError().trimmed().isEmpty()) << "the reader found damage";
+  const QImage page(dir.filePath("pagina.png"));
+  ASSERT_FALSE(page.isNull());
+  auto at = [&](double xMm, double yMm) { return QColor(page.pixel(int(xMm * mm), int(yMm * mm))); };
+  EXPECT_EQ(at(40, 110), QColor(255, 0, 0));   // the filled rectangle
+  EXPECT_EQ(at(90, 110), QColor(0, 0, 255));   // the ellipse's inside
+  EXPECT_EQ(at(140, 110), QColor(Qt::white));  // an outlined rectangle stays empty inside
+  EXPECT_EQ(at(30, 156).green(), 160);         // the image's lower half, upright
+  EXPECT_EQ(at(30, 144), QColor(Qt::white));   // its transparent top on white
+  int ink = 0;
+  for (int px = int(20 * mm); px < int(80 * mm); ++px)
+    for (int py = int(20 * mm); py < int(28 * mm); ++py) ink += qGray(page.pixel(px, py)) < 128;
+  EXPECT_GT(ink, 20) << "the first text drew no glyphs";
 }
 
 TEST(Xlsx, OneRowPerPrintedLineWithAmountsAsNumbers) {

@@ -10,6 +10,7 @@
 
 #include "relationship/widgets/Grade.h"
 #include "relationship/widgets/TfrmHelp.h"
+#include "relationship/widgets/RodapeEscolha.h"
 
 TFCampos::TFCampos(QSqlDatabase db, QWidget* parent) : QDialog(parent), campos_(db) {
   setObjectName(QStringLiteral("FCampos"));
@@ -79,25 +80,10 @@ TFCampos::TFCampos(QSqlDatabase db, QWidget* parent) : QDialog(parent), campos_(
   connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { accept(); });
   direita->addWidget(DBGrid1, 1);
 
-  lblStatus = new QLabel(this);
-  lblStatus->setObjectName(QStringLiteral("lblStatus"));
-  QFont negrito = lblStatus->font();
-  negrito.setBold(true);
-  lblStatus->setFont(negrito);
+  lblStatus = rodape_escolha::rotuloStatus(this);
   direita->addWidget(lblStatus);
 
-  auto* botoes = new QHBoxLayout;
-  botoes->addStretch();
-  auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-  ok->setObjectName(QStringLiteral("btnOK"));
-  auto* voltar = new QPushButton(QStringLiteral("&Voltar"), this);
-  voltar->setObjectName(QStringLiteral("btnVoltar"));
-  ok->setAutoDefault(false);
-  voltar->setAutoDefault(false);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(voltar, &QPushButton::clicked, this, &QDialog::reject);
-  botoes->addWidget(ok);
-  botoes->addWidget(voltar);
+  auto* botoes = rodape_escolha::botoesOkVoltar(this);
   direita->addLayout(botoes);
   raiz->addLayout(direita, 1);
 

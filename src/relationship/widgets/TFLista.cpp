@@ -11,6 +11,7 @@
 
 #include "platform/ui/UserInterface.h"
 #include "relationship/widgets/Grade.h"
+#include "relationship/widgets/RodapeEscolha.h"
 
 TFLista::TFLista(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FLista"));
@@ -66,27 +67,12 @@ TFLista::TFLista(QWidget* parent) : QDialog(parent) {
   meio->addWidget(DBGrid1, 1);
   raiz->addLayout(meio, 1);
 
-  lblStatus = new QLabel(this);
-  lblStatus->setObjectName(QStringLiteral("lblStatus"));
-  QFont negrito = lblStatus->font();
-  negrito.setBold(true);
-  lblStatus->setFont(negrito);
+  lblStatus = rodape_escolha::rotuloStatus(this);
   lblStatus->setContentsMargins(8, 2, 8, 2);
   raiz->addWidget(lblStatus);
 
-  auto* botoes = new QHBoxLayout;
+  auto* botoes = rodape_escolha::botoesOkVoltar(this);
   botoes->setContentsMargins(6, 0, 6, 0);
-  botoes->addStretch();
-  auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-  ok->setObjectName(QStringLiteral("btnOK"));
-  auto* voltar = new QPushButton(QStringLiteral("&Voltar"), this);
-  voltar->setObjectName(QStringLiteral("btnVoltar"));
-  ok->setAutoDefault(false);
-  voltar->setAutoDefault(false);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(voltar, &QPushButton::clicked, this, &QDialog::reject);
-  botoes->addWidget(ok);
-  botoes->addWidget(voltar);
   raiz->addLayout(botoes);
   resize(760, 520);
 }

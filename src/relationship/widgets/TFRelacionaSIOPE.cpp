@@ -16,6 +16,8 @@
 #include "platform/ui/UserInterface.h"
 #include "relationship/widgets/Grade.h"
 #include "relationship/widgets/TFCampos.h"
+#include "relationship/Gravacao.h"
+#include "relationship/widgets/BarraRelacionamento.h"
 
 namespace {
 
@@ -83,45 +85,14 @@ TFRelacionaSIOPE::TFRelacionaSIOPE(Tdm& dm, QWidget* parent) : QDialog(parent), 
   corpo->addWidget(info);
   raiz->addLayout(corpo, 1);
 
-  auto* barra = new QWidget(this);
-  barra->setObjectName(QStringLiteral("pnlBotoes"));
-  barra->setStyleSheet(QStringLiteral("QWidget#pnlBotoes { background: rgb(223,223,206); }"));
-  auto* botoes = new QHBoxLayout(barra);
-  const auto botao = [&](const QString& texto, const char* nome) {
-    auto* b = new QPushButton(texto, barra);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    b->setMinimumSize(110, 40);
-    return b;
-  };
-  auto* exportar = botao(QStringLiteral("Exportar\nRelacionamento"), "BntExportar");
-  auto* importar = botao(QStringLiteral("Importar\nRelacionamento"), "BntImportar");
-  connect(exportar, &QPushButton::clicked, this, [this] { BntExportarClick(); });
-  connect(importar, &QPushButton::clicked, this, [this] { BntImportarClick(); });
-  botoes->addWidget(exportar);
-  botoes->addWidget(importar);
-  auto* dica = new QLabel(QStringLiteral("F2 - Parametrizar com o SIOPE"), barra);
-  dica->setObjectName(QStringLiteral("lblDica"));
-  QFont negrito = dica->font();
-  negrito.setBold(true);
-  dica->setFont(negrito);
-  botoes->addSpacing(20);
-  botoes->addWidget(dica);
-  botoes->addStretch();
-  auto* salvar = botao(QStringLiteral("&Salvar"), "btnSalvar");
-  auto* fechar = botao(QStringLiteral("&Fechar"), "btnFechar");
-  connect(salvar, &QPushButton::clicked, this, [this] { btnSalvarClick(); });
-  connect(fechar, &QPushButton::clicked, this, [this] { btnFecharClick(); });
-  botoes->addWidget(salvar);
-  botoes->addWidget(fechar);
-  raiz->addWidget(barra);
-
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setSizeGripEnabled(false);
-  lblStatus = new QLabel(StatusBar1);
-  lblStatus->setObjectName(QStringLiteral("lblStatus"));
-  StatusBar1->addWidget(lblStatus, 1);
-  raiz->addWidget(StatusBar1);
+  lblStatus = barra_relacionamento::monta(
+                  this, raiz,
+                  {{QStringLiteral("Exportar\nRelacionamento"), "BntExportar", [this] { BntExportarClick(); }},
+                   {QStringLiteral("Importar\nRelacionamento"), "BntImportar", [this] { BntImportarClick(); }}},
+                  QStringLiteral("F2 - Parametrizar com o SIOPE"),
+                  {QStringLiteral("&Salvar"), "btnSalvar", [this] { btnSalvarClick(); }},
+                  {QStringLiteral("&Fechar"), "btnFechar", [this] { btnFecharClick(); }})
+                  .lblStatus;
   resize(1100, 640);
 }
 
@@ -198,20 +169,17 @@ void TFRelacionaSIOPE::btnSalvarClick() {
 
 void TFRelacionaSIOPE::btnFecharClick() {
   relacao_.PENDENTES = relacao_.temPendencias();
-  if (relacao_.PENDENTES &&
-      ui::showMessage(QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"), QStringLiteral("Atenção"),
-                      ui::Icon::Question, ui::Yes | ui::No, ui::Yes) == ui::Yes) {
-    btnSalvarClick();
-    // A save that failed keeps the window open with the changes: nothing typed is lost.
-    if (!salvou_) return;
-  }
-  fechando_ = true;
-  Tdm::FECHA_FORM(this);
-  fechando_ = false;
+  // A save that failed keeps the window open with the changes: nothing typed is lost.
+  if (!relacionamento::perguntaGravarPendentes(relacao_.PENDENTES, [this] {
+        btnSalvarClick();
+        return salvou_;
+      }))
+    return;
+  fechamento_.fecha([this] { Tdm::FECHA_FORM(this); });
 }
 
 void TFRelacionaSIOPE::reject() {
-  if (fechando_) {
+  if (fechamento_.emCurso()) {
     QDialog::reject();
     return;
   }
@@ -220,9 +188,7 @@ void TFRelacionaSIOPE::reject() {
 
 QString TFRelacionaSIOPE::escolheArquivo(bool salvar) {
   if (escolheArquivo_) return escolheArquivo_(salvar);
-  const QString filtro = QStringLiteral("Arquivos de Exportação (*.xml)");
-  return salvar ? QFileDialog::getSaveFileName(this, QStringLiteral("Exportar Arquivos de Relacionamento"), QString(), filtro)
-                : QFileDialog::getOpenFileName(this, QStringLiteral("Importar Arquivos de Relacionamento"), QString(), filtro);
+  return barra_relacionamento::escolheArquivo(this, salvar);
 }
 
 void TFRelacionaSIOPE::BntExportarClick() {

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "relationship/widgets/BarraRelacionamento.h"
 #include "relationship/RelacionaSiope.h"
 
 class GradeDados;
@@ -63,10 +64,9 @@ class TFRelacionaSIOPE : public QDialog {
   QLabel* lblNomeGrupo;
   QLabel* lblDescricao;
   QLabel* lblSubfuncao;
-  QStatusBar* StatusBar1;
   QLabel* lblStatus;
   bool mostrado_ = false;
-  bool fechando_ = false;
+  barra_relacionamento::Fechamento fechamento_;
   bool salvou_ = false;
   AoAbrirCampos aoAbrirCampos_;
   EscolheArquivo escolheArquivo_;

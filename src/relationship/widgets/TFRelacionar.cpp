@@ -17,6 +17,7 @@
 #include "platform/report/Print.h"
 #include "relationship/ListagemRelacionamento.h"
 #include "relationship/widgets/Grade.h"
+#include "relationship/widgets/BarraRelacionamento.h"
 
 namespace {
 
@@ -153,48 +154,17 @@ TFRelacionar::TFRelacionar(Tdm& dm, TipoRelacao tipo, QWidget* parent)
   raiz->addWidget(PageControl1, 1);
 
   // Bottom bar.
-  auto* barra = new QWidget(this);
-  barra->setObjectName(QStringLiteral("pnlBotoes"));
-  barra->setStyleSheet(QStringLiteral("QWidget#pnlBotoes { background: rgb(223,223,206); }"));
-  auto* botoes = new QHBoxLayout(barra);
-  const auto botao = [&](const QString& texto, const char* nome) {
-    auto* b = new QPushButton(texto, barra);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    b->setMinimumSize(110, 40);
-    return b;
-  };
-  BntExportar = botao(QStringLiteral("Exportar\nRelacionamento"), "BntExportar");
-  BntImportar = botao(QStringLiteral("Importar\nRelacionamento"), "BntImportar");
-  BntImprimir = botao(QStringLiteral("Imprimir\nRelacionamento"), "BntImprimir");
-  connect(BntExportar, &QPushButton::clicked, this, [this] { BntExportarClick(); });
-  connect(BntImportar, &QPushButton::clicked, this, [this] { BntImportarClick(); });
-  connect(BntImprimir, &QPushButton::clicked, this, [this] { BntImprimirClick(); });
-  botoes->addWidget(BntExportar);
-  botoes->addWidget(BntImportar);
-  botoes->addWidget(BntImprimir);
-  auto* dica = new QLabel(QStringLiteral("F2 - Localizar a Conta do SIOPE"), barra);
-  dica->setObjectName(QStringLiteral("lblDica"));
-  QFont negrito = dica->font();
-  negrito.setBold(true);
-  dica->setFont(negrito);
-  botoes->addSpacing(20);
-  botoes->addWidget(dica);
-  botoes->addStretch();
-  auto* salvar = botao(QStringLiteral("&Salvar"), "btnOK");
-  auto* fechar = botao(QStringLiteral("&Fechar"), "btncancelar");
-  connect(salvar, &QPushButton::clicked, this, [this] { btnOKClick(); });
-  connect(fechar, &QPushButton::clicked, this, [this] { btncancelarClick(); });
-  botoes->addWidget(salvar);
-  botoes->addWidget(fechar);
-  raiz->addWidget(barra);
-
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setSizeGripEnabled(false);
-  lblStatus = new QLabel(StatusBar1);
-  lblStatus->setObjectName(QStringLiteral("lblStatus"));
-  StatusBar1->addWidget(lblStatus, 1);
-  raiz->addWidget(StatusBar1);
+  const barra_relacionamento::Barra barra = barra_relacionamento::monta(
+      this, raiz,
+      {{QStringLiteral("Exportar\nRelacionamento"), "BntExportar", [this] { BntExportarClick(); }},
+       {QStringLiteral("Importar\nRelacionamento"), "BntImportar", [this] { BntImportarClick(); }},
+       {QStringLiteral("Imprimir\nRelacionamento"), "BntImprimir", [this] { BntImprimirClick(); }}},
+      QStringLiteral("F2 - Localizar a Conta do SIOPE"), {QStringLiteral("&Salvar"), "btnOK", [this] { btnOKClick(); }},
+      {QStringLiteral("&Fechar"), "btncancelar", [this] { btncancelarClick(); }});
+  BntExportar = barra.arquivos[0];
+  BntImportar = barra.arquivos[1];
+  BntImprimir = barra.arquivos[2];
+  lblStatus = barra.lblStatus;
   resize(1000, 640);
 }
 
@@ -296,13 +266,11 @@ void TFRelacionar::btncancelarClick() {
     atualiza();
     return;
   }
-  fechando_ = true;
-  reject();
-  fechando_ = false;
+  fechamento_.fecha([this] { reject(); });
 }
 
 void TFRelacionar::reject() {
-  if (fechando_) {
+  if (fechamento_.emCurso()) {
     QDialog::reject();
     return;
   }
@@ -311,9 +279,7 @@ void TFRelacionar::reject() {
 
 QString TFRelacionar::escolheArquivo(bool salvar) {
   if (escolheArquivo_) return escolheArquivo_(salvar);
-  const QString filtro = QStringLiteral("Arquivos de Exportação (*.xml)");
-  return salvar ? QFileDialog::getSaveFileName(this, QStringLiteral("Exportar Arquivos de Relacionamento"), QString(), filtro)
-                : QFileDialog::getOpenFileName(this, QStringLiteral("Importar Arquivos de Relacionamento"), QString(), filtro);
+  return barra_relacionamento::escolheArquivo(this, salvar);
 }
 
 void TFRelacionar::BntExportarClick() {

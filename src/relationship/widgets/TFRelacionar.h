@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <functional>
 
+#include "relationship/widgets/BarraRelacionamento.h"
 #include "relationship/Relacionar.h"
 
 class GradeDados;
@@ -71,11 +72,10 @@ class TFRelacionar : public QDialog {
   QTabWidget* PageControl1;
   QTabWidget* internas_[3];
   GradeDados* grades_[2] = {nullptr, nullptr};
-  QStatusBar* StatusBar1;
   QLabel* lblStatus;
   bool botoes_ = true;
   bool mostrado_ = false;
-  bool fechando_ = false;
+  barra_relacionamento::Fechamento fechamento_;
   bool mudando_ = false;
   EscolheArquivo escolheArquivo_;
 };

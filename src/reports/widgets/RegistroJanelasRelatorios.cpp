@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QPointer>
 
 #include "platform/report/widgets/DesignerWindow.h"
 #include "platform/ui/WindowRegistry.h"
@@ -24,7 +25,7 @@ T* ponteiro(const ui::WindowRequest& pedido, const char* nome) {
 
 }  // namespace
 
-void registraJanelasRelatorios() {
+void registraJanelasRelatorios(MostraModal mostraModal) {
   ui::registerWindow(QStringLiteral("TFRelatorioImp"), [](const ui::WindowRequest& pedido) {
     TFRelatorioImp janela(pedido.params.value(QStringLiteral("nomes")).toStringList(),
                           pedido.params.value(QStringLiteral("datas")).toStringList(), pai());
@@ -34,11 +35,17 @@ void registraJanelasRelatorios() {
     r.values.insert(QStringLiteral("NOME"), janela.escolhido());
     return r;
   });
-  ui::registerWindow(QStringLiteral("TFRelatorio"), [](const ui::WindowRequest& pedido) {
+  ui::registerWindow(QStringLiteral("TFRelatorio"), [mostraModal](const ui::WindowRequest& pedido) {
     auto* gerenciador = ponteiro<relatorios::GerenciadorLayout>(pedido, "gerenciador");
     if (!gerenciador) return ui::WindowResult{};
-    TFRelatorio janela(*gerenciador, pai());
-    janela.exec();
+    // Over the dimmed background, like the program's other dialogs (it frees the window on a zero result).
+    QPointer<TFRelatorio> janela = new TFRelatorio(*gerenciador, pai());
+    janela->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (mostraModal)
+      mostraModal(janela);
+    else
+      janela->exec();
+    delete janela.data();
     return ui::WindowResult{true, {}};
   });
   ui::registerWindow(QStringLiteral("TfrmconsolidacaocomparaReceita"), [](const ui::WindowRequest&) {

@@ -24,58 +24,9 @@
 #include "reports/AgrupamentosDespesa.h"
 #include "reports/PesquisasDespesa.h"
 #include "reports/TdmRelatorios.h"
+#include "reports/widgets/ControlesFiltro.h"
 
-namespace {
-
-// A masked edit's text as the suite reads it: the mask's literals, and a blank for every empty position.
-QString textoMascarado(const QLineEdit* e) { return e->displayText().replace('_', ' '); }
-
-QLineEdit* edicao(const QString& nome, QWidget* pai, const QString& mascara = {}, int maximo = 0) {
-  auto* e = new QLineEdit(pai);
-  e->setObjectName(nome);
-  if (!mascara.isEmpty()) e->setInputMask(mascara);
-  if (maximo > 0) e->setMaxLength(maximo);
-  return e;
-}
-
-QLabel* rotulo(const QString& nome, QWidget* pai) {
-  auto* l = new QLabel(pai);
-  l->setObjectName(nome);
-  l->setMinimumWidth(160);
-  return l;
-}
-
-QToolButton* busca(const QString& nome, const QString& dica, QWidget* pai) {
-  auto* b = new QToolButton(pai);
-  b->setObjectName(nome);
-  b->setText(QStringLiteral("..."));
-  b->setToolTip(dica);
-  return b;
-}
-
-QListWidget* listaMarcavel(const QString& nome, QWidget* pai) {
-  auto* l = new QListWidget(pai);
-  l->setObjectName(nome);
-  return l;
-}
-
-void preencheMarcavel(QListWidget* lista, const QStringList& itens) {
-  lista->clear();
-  for (const QString& t : itens) {
-    auto* item = new QListWidgetItem(t, lista);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
-  }
-}
-
-QList<funcoes::ItemMarcado> marcados(const QListWidget* lista) {
-  QList<funcoes::ItemMarcado> out;
-  for (int i = 0; i < lista->count(); ++i)
-    out << funcoes::ItemMarcado{lista->item(i)->text(), lista->item(i)->checkState() == Qt::Checked};
-  return out;
-}
-
-}  // namespace
+using namespace controlesfiltro;
 
 TfrmconsolidacaoDespesaCat1::TfrmconsolidacaoDespesaCat1(Tdm& dm, QWidget* parent)
     : QDialog(parent), dm_(dm), relatorio_(dm) {
@@ -296,22 +247,11 @@ void TfrmconsolidacaoDespesaCat1::constroi() {
   la->setRowStretch(agrupamentos::kListas + 3, 1);
   direita->addWidget(agrupar);
 
-  LMENSAGEM = new QLabel(this);
-  LMENSAGEM->setObjectName(QStringLiteral("LMENSAGEM"));
-  raiz->addWidget(LMENSAGEM);
-
-  auto* botoes = new QHBoxLayout;
-  BtnLayout = new QPushButton(QStringLiteral("&Layout "), this);
-  BtnLayout->setObjectName(QStringLiteral("BtnLayout"));
-  BtnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-  BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
-  btncancel = new QPushButton(QStringLiteral("Cancela&r"), this);
-  btncancel->setObjectName(QStringLiteral("btncancel"));
-  botoes->addStretch(1);
-  botoes->addWidget(BtnLayout);
-  botoes->addWidget(BtnImprimir);
-  botoes->addWidget(btncancel);
-  raiz->addLayout(botoes);
+  const Rodape rodapeJanela = rodape(this, raiz);
+  LMENSAGEM = rodapeJanela.LMENSAGEM;
+  BtnLayout = rodapeJanela.BtnLayout;
+  BtnImprimir = rodapeJanela.BtnImprimir;
+  btncancel = rodapeJanela.btncancel;
 
   // Enter or Down moves to the next control, Up to the previous one.
   for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);

@@ -19,34 +19,9 @@
 #include "platform/core/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 #include "reports/TdmRelatorios.h"
+#include "reports/widgets/ControlesFiltro.h"
 
-namespace {
-
-QListWidget* listaMarcavel(QWidget* pai, const QString& nome) {
-  auto* l = new QListWidget(pai);
-  l->setObjectName(nome);
-  return l;
-}
-
-void adicionaMarcavel(QListWidget* lista, const QString& texto) {
-  auto* item = new QListWidgetItem(texto, lista);
-  item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-  item->setCheckState(Qt::Unchecked);
-}
-
-QList<funcoes::ItemMarcado> marcados(const QListWidget* lista) {
-  QList<funcoes::ItemMarcado> itens;
-  for (int i = 0; i < lista->count(); ++i)
-    itens << funcoes::ItemMarcado{lista->item(i)->text(), lista->item(i)->checkState() == Qt::Checked};
-  return itens;
-}
-
-// Only the digits 0 to 9 (and erasing) are accepted.
-void soDigitos(QLineEdit* e) {
-  e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-}
-
-}  // namespace
+using namespace controlesfiltro;
 
 TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(Tdm& dm, QWidget* parent)
     : QDialog(parent), dm_(dm), comparativo_(std::make_unique<relatorios::ComparativoReceita>(dm)) {
@@ -158,38 +133,28 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(Tdm& dm, QWidget*
   auto* direita = new QVBoxLayout;
   auto* niveis = new QGroupBox(QStringLiteral("Totalizar pelo Nível"), this);
   auto* n = new QVBoxLayout(niveis);
-  lista = listaMarcavel(niveis, QStringLiteral("lista"));
+  lista = listaMarcavel(QStringLiteral("lista"), niveis);
   for (const QString& item : relatorios::itensNivelReceita()) adicionaMarcavel(lista, item);
   n->addWidget(lista);
   direita->addWidget(niveis, 2);
   auto* tipos = new QGroupBox(QStringLiteral("Tipo de Ficha"), this);
   auto* tl = new QVBoxLayout(tipos);
-  ENS = listaMarcavel(tipos, QStringLiteral("ENS"));
+  ENS = listaMarcavel(QStringLiteral("ENS"), tipos);
   tl->addWidget(ENS);
   direita->addWidget(tipos, 1);
   auto* fontes = new QGroupBox(QStringLiteral("FonCondigo"), this);
   auto* fl = new QVBoxLayout(fontes);
-  ckFonCodigo = listaMarcavel(fontes, QStringLiteral("ckFonCodigo"));
+  ckFonCodigo = listaMarcavel(QStringLiteral("ckFonCodigo"), fontes);
   fl->addWidget(ckFonCodigo);
   direita->addWidget(fontes, 1);
   corpo->addLayout(direita, 2);
   raiz->addLayout(corpo, 1);
 
-  LMENSAGEM = new QLabel(this);
-  LMENSAGEM->setObjectName(QStringLiteral("LMENSAGEM"));
-  raiz->addWidget(LMENSAGEM);
-  auto* botoes = new QHBoxLayout;
-  BtnLayout = new QPushButton(QStringLiteral("&Layout "), this);
-  BtnLayout->setObjectName(QStringLiteral("BtnLayout"));
-  BtnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-  BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
-  btncancel = new QPushButton(QStringLiteral("Cancela&r"), this);
-  btncancel->setObjectName(QStringLiteral("btncancel"));
-  botoes->addWidget(BtnLayout);
-  botoes->addStretch();
-  botoes->addWidget(BtnImprimir);
-  botoes->addWidget(btncancel);
-  raiz->addLayout(botoes);
+  const Rodape rodapeJanela = rodape(this, raiz);
+  LMENSAGEM = rodapeJanela.LMENSAGEM;
+  BtnLayout = rodapeJanela.BtnLayout;
+  BtnImprimir = rodapeJanela.BtnImprimir;
+  btncancel = rodapeJanela.btncancel;
 
   // FormCreate: the budget-record types of the revenue records.
   const RowSet tiposFicha = dm_.consultaExercicio(QStringLiteral("SELECT DISTINCT TIPO FROM RECDIS"));
@@ -240,8 +205,7 @@ void TfrmconsolidacaocomparaReceita::FormShow() {
   const QString mascara = dm_.cliente(QStringLiteral("MASCARA_RECEITA")).toString().trimmed();
   if (!mascara.isEmpty()) edcategoria->setInputMask(QString(mascara).replace(QLatin1Char('0'), QLatin1Char('9')) +
                                                     QStringLiteral(";_"));
-  categoriaVazia_ = edcategoria->displayText();
-  categoriaVazia_.replace(QLatin1Char('_'), QLatin1Char(' '));
+  categoriaVazia_ = textoMascarado(edcategoria);
   DATAINICIAL->setFocus();
 }
 
@@ -293,8 +257,8 @@ void TfrmconsolidacaocomparaReceita::EdFonteSTNExit() {
 
 relatorios::EscolhasReceita TfrmconsolidacaocomparaReceita::escolhas() const {
   relatorios::EscolhasReceita e;
-  e.dataInicial = DATAINICIAL->displayText().replace(QLatin1Char('_'), QLatin1Char(' '));
-  e.dataFinal = DATAFINAL->displayText().replace(QLatin1Char('_'), QLatin1Char(' '));
+  e.dataInicial = textoMascarado(DATAINICIAL);
+  e.dataFinal = textoMascarado(DATAFINAL);
   for (int i = 0; i < lista->count(); ++i) e.niveis << (lista->item(i)->checkState() == Qt::Checked);
   e.escopo = rbEntidade->isChecked() ? relatorios::Escopo::Entidade
              : rbGrupo->isChecked()  ? relatorios::Escopo::Grupo
@@ -302,7 +266,7 @@ relatorios::EscolhasReceita TfrmconsolidacaocomparaReceita::escolhas() const {
   e.empresa = editempresa->text();
   e.grupo = edgrupo->text();
   e.nomeGrupo = LBLGRUPO->text();
-  e.categoria = edcategoria->displayText().replace(QLatin1Char('_'), QLatin1Char(' '));
+  e.categoria = textoMascarado(edcategoria);
   e.categoriaVazia = categoriaVazia_.isEmpty() ? e.categoriaVazia : categoriaVazia_;
   e.induso = Edinduso->text();
   e.fongrupo = edfongrupo->text();

@@ -1,20 +1,27 @@
 // siope-capturas-relatorios: pictures of the revenue comparative window and of the layout manager for the
 // documentation, over an installation (e.g. the demo one). Stores a sample layout "Layout do contador"
-// when the report has none.
+// when the report has none. The manager is pictured a second time as the program opens it, over the
+// dimmed background of its dialogs.
 //   xvfb-run -s "-screen 0 1400x900x24" siope-capturas-relatorios PASTA_INI PASTA_DAS_IMAGENS
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
 
+#include "app/MostraComFundo.h"
+#include "app/QtUserInterface.h"
 #include "data/Configuracao.h"
 #include "data/NivelReceita.h"
 #include "data/Tdm.h"
 #include "platform/ui/UserInterface.h"
 #include "reports/GerenciadorLayout.h"
+#include "reports/TdmRelatorios.h"
+#include "reports/widgets/RegistroJanelasRelatorios.h"
 #include "reports/widgets/TFRelatorio.h"
 #include "reports/widgets/TfrmconsolidacaocomparaReceita.h"
 
@@ -67,5 +74,20 @@ int main(int argc, char** argv) {
   gerente.show();
   gerente.seleciona(gerenciador.armazem().linhas().first().nome);
   ok = salva(gerente, imagens.filePath("gerenciador-layouts.png")) && ok;
+  gerente.hide();
+
+  // As the report windows open it: over the dimmed background of the program's dialogs.
+  registraJanelasRelatorios(MostraComFundo);
+  QtUserInterface telaQt;
+  ui::ScopedPort portaQt(&telaQt);
+  QTimer::singleShot(1500, [&] {
+    const QPixmap tela = QGuiApplication::primaryScreen()->grabWindow(0);
+    const QString arquivo = imagens.filePath("gerenciador-layouts-fundo.png");
+    const bool salvo = tela.save(arquivo);
+    std::fprintf(stderr, "%s %s\n", salvo ? "salvo" : "FALHOU", qUtf8Printable(arquivo));
+    ok = salvo && ok;
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  relatorios::TdmRelatorios(dm).AbrirGerenciadorLayout(janela.objectName(), {}, r, r);
   return ok ? 0 : 1;
 }

@@ -1,0 +1,161 @@
+#include "cli/Layouts.h"
+
+#include <QFileInfo>
+#include <cstdio>
+#include <memory>
+
+#include "cli/Saida.h"
+#include "data/Tdm.h"
+#include "platform/ui/UserInterface.h"
+#include "reports/ComparativoReceita.h"
+#include "reports/GerenciadorLayout.h"
+#include "reports/RelatorioDespesa.h"
+
+namespace comandos {
+
+const char* const kUsoLayouts =
+    "  siope-gerador layouts --pasta-ini DIR --relatorio despesa|receita\n"
+    "                      (--listar | --exportar NOME ARQ | --importar ARQ NOME | --copiar NOME NOVO |\n"
+    "                       --renomear NOME NOVO | --excluir NOME | --padrao NOME | --original)\n";
+
+namespace {
+
+int usoErrado(const QString& porque) {
+  std::fprintf(stderr, "%s\nUso:\n%s", qUtf8Printable(porque), kUsoLayouts);
+  return UsoErrado;
+}
+
+// The manager asks names through its input box and confirms deletions and "Original" with a question:
+// on the command line the name is the one given and the command itself is the confirmation. Messages go
+// to the port that was in place (the terminal).
+class RespostasLayouts : public ui::UserInterface {
+ public:
+  explicit RespostasLayouts(QString nome) : anterior_(ui::port()), nome_(std::move(nome)) {}
+  ui::Button showMessage(const ui::Message& message) override {
+    if (message.buttons & ui::Yes) return ui::Yes;
+    return anterior_.showMessage(message);
+  }
+  void beginWait(const QString& text) override { anterior_.beginWait(text); }
+  void endWait() override { anterior_.endWait(); }
+  ui::WindowResult openWindow(const ui::WindowRequest& request) override {
+    // The name once; asked again (a name refused) counts as cancelled.
+    if (request.name != QLatin1String("InputQuery") || respondido_) return {};
+    respondido_ = true;
+    return {true, {{QStringLiteral("valor"), nome_}}};
+  }
+
+ private:
+  ui::UserInterface& anterior_;
+  QString nome_;
+  bool respondido_ = false;
+};
+
+int naoEncontrado(const QString& nome) {
+  std::fprintf(stderr, "Layout não encontrado: %s\n", qUtf8Printable(nome));
+  return Recusado;
+}
+
+}  // namespace
+
+int executaLayouts(const PedidoLayouts& pedido, QTextStream& out, const std::function<void()>& depoisDeLer) {
+  using Acao = PedidoLayouts::Acao;
+  return executa([&] {
+    Tdm dm;
+    std::unique_ptr<TRelatorioDespesa> despesa;
+    std::unique_ptr<relatorios::ComparativoReceita> receita;
+    report::Report* relatorio = nullptr;
+    QString formulario;
+    if (pedido.despesa) {
+      despesa = std::make_unique<TRelatorioDespesa>(dm);
+      relatorio = &despesa->Relatorio();
+      formulario = TRelatorioDespesa::kFormulario;
+    } else {
+      receita = std::make_unique<relatorios::ComparativoReceita>(dm);
+      relatorio = &receita->relatorio2();
+      formulario = relatorios::ComparativoReceita::kFormulario;
+    }
+    relatorios::GerenciadorLayout gerenciador(dm.Conexao(), formulario, QString(), *relatorio, *relatorio);
+    gerenciador.PreencheRelatorios();
+    if (depoisDeLer) depoisDeLer();
+
+    const QString novoNome = pedido.acao == Acao::Exportar ? QString() : pedido.outro;
+    RespostasLayouts respostas(pedido.acao == Acao::Importar ? pedido.nome : novoNome);
+    ui::ScopedPort porta(&respostas);
+    relatorios::ArmazemLayouts& armazem = gerenciador.armazem();
+    const QString alvo = pedido.acao == Acao::Importar ? QString() : pedido.nome;
+    if (!alvo.isEmpty() && !armazem.seleciona(alvo)) return naoEncontrado(alvo);
+
+    bool feito = false;
+    switch (pedido.acao) {
+      case Acao::Listar:
+        for (const relatorios::LinhaLayout& l : armazem.linhas())
+          out << l.nome << '\t' << relatorios::ArmazemLayouts::textoDataHora(l.modificado) << '\t' << l.padrao
+              << (l.fornecido ? QStringLiteral("\tfornecido") : QString()) << '\n';
+        out.flush();
+        return int(Concluido);
+      case Acao::Exportar: feito = gerenciador.SalvarEmArquivo(pedido.outro); break;
+      case Acao::Importar:
+        // The import stores under the name given: `nome` is that name, `outro` the file.
+        feito = gerenciador.CarregarDeArquivo(pedido.outro);
+        break;
+      case Acao::Copiar: feito = gerenciador.Copiar(); break;
+      case Acao::Renomear: feito = gerenciador.Renomear(); break;
+      case Acao::Excluir: feito = gerenciador.Excluir(); break;
+      case Acao::Padrao: feito = gerenciador.Padrao(); break;
+      case Acao::Original: feito = gerenciador.Original(); break;
+    }
+    if (!feito) return int(Recusado);
+    if (pedido.acao == Acao::Exportar)
+      out << "Layout gravado: " << QFileInfo(pedido.outro).absoluteFilePath() << '\n';
+    else if (pedido.acao != Acao::Original)
+      out << "Feito.\n";
+    out.flush();
+    return int(Concluido);
+  });
+}
+
+int layouts(QStringList args, QTextStream& out) {
+  using Acao = PedidoLayouts::Acao;
+  PedidoLayouts pedido;
+  const qsizetype r = args.indexOf(QStringLiteral("--relatorio"));
+  if (r < 0 || r + 1 >= args.size()) return usoErrado(QStringLiteral("Informe --relatorio despesa ou --relatorio receita."));
+  const QString qual = args.at(r + 1);
+  if (qual != QLatin1String("despesa") && qual != QLatin1String("receita"))
+    return usoErrado(QStringLiteral("--relatorio precisa de despesa ou receita."));
+  pedido.despesa = qual == QLatin1String("despesa");
+  args.remove(r, 2);
+
+  struct Opcao {
+    const char* nome;
+    Acao acao;
+    int valores;
+  };
+  static const Opcao opcoes[] = {{"--listar", Acao::Listar, 0},     {"--exportar", Acao::Exportar, 2},
+                                 {"--importar", Acao::Importar, 2}, {"--copiar", Acao::Copiar, 2},
+                                 {"--renomear", Acao::Renomear, 2}, {"--excluir", Acao::Excluir, 1},
+                                 {"--padrao", Acao::Padrao, 1},     {"--original", Acao::Original, 0}};
+  int achadas = 0;
+  for (const Opcao& o : opcoes) {
+    const qsizetype at = args.indexOf(QString::fromLatin1(o.nome));
+    if (at < 0) continue;
+    ++achadas;
+    if (at + o.valores >= args.size()) return usoErrado(QStringLiteral("Falta o valor de %1.").arg(o.nome));
+    pedido.acao = o.acao;
+    QStringList valores = args.mid(at + 1, o.valores);
+    args.remove(at, 1 + o.valores);
+    if (o.acao == Acao::Importar) valores = {valores.value(1), valores.value(0)};  // --importar ARQ NOME
+    pedido.nome = valores.value(0).trimmed();
+    pedido.outro = valores.value(1);
+    if (o.valores >= 1 && pedido.nome.isEmpty()) return usoErrado(QStringLiteral("O nome do layout está em branco."));
+    if (o.valores == 2 && pedido.outro.trimmed().isEmpty())
+      return usoErrado(QStringLiteral("%1 precisa de dois valores não vazios.").arg(o.nome));
+  }
+  if (achadas != 1)
+    return usoErrado(QStringLiteral("Informe uma operação: --listar, --exportar, --importar, --copiar, --renomear, "
+                                    "--excluir, --padrao ou --original."));
+  if (!args.isEmpty()) return usoErrado(QStringLiteral("Argumento inesperado: ") + args.first());
+  if (pedido.acao == Acao::Copiar || pedido.acao == Acao::Renomear) pedido.outro = pedido.outro.trimmed();
+  return executaLayouts(pedido, out);
+}
+
+}  // namespace comandos

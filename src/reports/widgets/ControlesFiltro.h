@@ -1,0 +1,44 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "data/Funcoes.h"
+
+class QBoxLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+// The filter controls both comparative report windows build: masked edits read the way the suite reads
+// them, name labels, search buttons and lists of check boxes.
+namespace controlesfiltro {
+
+// A masked edit's text as the suite reads it: the mask's literals, and a blank for every empty position.
+QString textoMascarado(const QLineEdit* e);
+
+QLineEdit* edicao(const QString& nome, QWidget* pai, const QString& mascara = {}, int maximo = 0);
+// Only the digits 0 to 9 (and erasing) are accepted.
+void soDigitos(QLineEdit* e);
+QLabel* rotulo(const QString& nome, QWidget* pai);
+QToolButton* busca(const QString& nome, const QString& dica, QWidget* pai);
+
+QListWidget* listaMarcavel(const QString& nome, QWidget* pai);
+void adicionaMarcavel(QListWidget* lista, const QString& texto);
+void preencheMarcavel(QListWidget* lista, const QStringList& itens);  // replaces the items, none ticked
+QList<funcoes::ItemMarcado> marcados(const QListWidget* lista);
+
+// The foot both report windows end with: the progress label LMENSAGEM, then "&Layout ", "&Imprimir" and
+// "Cancela&r" at the right.
+struct Rodape {
+  QLabel* LMENSAGEM;
+  QPushButton* BtnLayout;
+  QPushButton* BtnImprimir;
+  QPushButton* btncancel;
+};
+Rodape rodape(QWidget* janela, QBoxLayout* raiz);
+
+}  // namespace controlesfiltro
