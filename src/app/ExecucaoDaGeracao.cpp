@@ -70,6 +70,12 @@ class ExecucaoDaGeracao::Tela : public TTela {
   }
   void gauge(Gauge qual, int posicao, int maximo) override {
     app::interrompeSeEncerrando();  // the program is closing for a signal: the run ends as interrupted
+    // A row loop moves a gauge once a row: the window hears of it only when the percentage it shows
+    // changes, so that its thread is never flooded.
+    Mostrado& m = qual == Gauge::Parte ? parte_ : todos_;
+    const int porcento = maximo > 0 ? static_cast<int>(qint64(posicao) * 100 / maximo) : 0;
+    if (m.maximo == maximo && m.porcento == porcento && posicao != 0 && posicao != maximo) return;
+    m = {maximo, porcento};
     naJanelaDepois([=, this] { janela_.gauge(qual, posicao, maximo); });
   }
   void processaEventos() override { app::interrompeSeEncerrando(); }
@@ -85,6 +91,11 @@ class ExecucaoDaGeracao::Tela : public TTela {
   QHash<QString, bool> marcados_;
   int indice_ = -1;
   int linhas_ = 0;
+  struct Mostrado {
+    int maximo = -1;
+    int porcento = -1;
+  };
+  Mostrado parte_, todos_;  // what each gauge was last sent
 };
 
 // The boxes and windows the run asks for, shown by the program's port on the window's thread.
