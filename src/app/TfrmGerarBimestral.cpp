@@ -181,6 +181,10 @@ TfrmGerarBimestral::TfrmGerarBimestral(Tdm& dm, QWidget* parent)
   btnGeraArq->setObjectName(QStringLiteral("btnGeraArq"));
   btnGeraArq->setMinimumHeight(34);
   btnGeraArq->setDefault(true);
+  btnVerificar = new QPushButton(QStringLiteral("Verificar"), this);
+  btnVerificar->setObjectName(QStringLiteral("btnVerificar"));
+  btnVerificar->setMinimumHeight(34);
+  btnVerificar->setToolTip(QStringLiteral("Lista tudo o que impede a geração, sem gerar nada"));
   btnVisualizar = new QPushButton(QStringLiteral("Visualizar Erros"), this);
   btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
   btnVisualizar->setVisible(false);
@@ -190,6 +194,7 @@ TfrmGerarBimestral::TfrmGerarBimestral(Tdm& dm, QWidget* parent)
   auto* hBotoes = new QHBoxLayout;
   hBotoes->addWidget(btnVisualizar);
   hBotoes->addStretch();
+  hBotoes->addWidget(btnVerificar);
   hBotoes->addWidget(btnGeraArq);
 
   auto* conteudo = new QVBoxLayout;
@@ -225,6 +230,7 @@ TfrmGerarBimestral::TfrmGerarBimestral(Tdm& dm, QWidget* parent)
   btnEntidade->setEnabled(ui::hasWindow(kPesquisaEmpresa));
 
   connect(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
+  connect(btnVerificar, &QPushButton::clicked, this, [this] { app::protege([this] { btnVerificarClick(); }); });
   connect(btnAbrir, &QToolButton::clicked, this, [this] { app::protege([this] { btnAbrirClick(); }); });
   connect(btnEntidade, &QToolButton::clicked, this, [this] { app::protege([this] { btnEntidadeClick(); }); });
   connect(chImprimir, &QCheckBox::toggled, this, [this] { chImprimirClick(); });
@@ -266,6 +272,7 @@ void TfrmGerarBimestral::travaEntradas(bool travar) {
   ocupado_ = travar;
   setProperty("ocupado", travar);
   btnGeraArq->setEnabled(!travar);
+  btnVerificar->setEnabled(!travar);
   for (QWidget* w : std::initializer_list<QWidget*>{cboReferencia, edCaminho, btnAbrir, edEmpresa, chImprimir})
     w->setEnabled(!travar);
   btnEntidade->setEnabled(!travar && ui::hasWindow(kPesquisaEmpresa));
@@ -276,14 +283,35 @@ void TfrmGerarBimestral::btnGeraArqClick() {
   if (ocupado_) return;
   lstStatus->clear();
   ilst = -1;
-  try {
-    if (!_dmGerador->VERIFICA_TELA(*this)) return;
-    Execucao execucao([this](bool travar) { travaEntradas(travar); });
-    _dmGerador->GERA_ARQUIVO(*this);
-  } catch (...) {
-    // The button is enabled again before the error is shown.
-    app::trataExcecao(std::current_exception());
+  std::exception_ptr erro;
+  {
+    Execucao travada([this](bool travar) { travaEntradas(travar); });
+    try {
+      ExecucaoDaGeracao execucao(*this, this, *_dmGerador, relatorios_.get(), gancho_);
+      execucao.executa();
+    } catch (...) {
+      erro = std::current_exception();
+    }
   }
+  if (!focoPendente_.isEmpty()) FOCO(std::exchange(focoPendente_, QString()));
+  // The button is enabled again before the error is shown.
+  if (erro) app::trataExcecao(erro);
+}
+
+void TfrmGerarBimestral::btnVerificarClick() {
+  if (ocupado_) return;
+  Execucao execucao([this](bool travar) { travaEntradas(travar); });
+  {
+    ui::port().beginWait(QStringLiteral("Verificando..."));
+    struct FimDaEspera {
+      ~FimDaEspera() { ui::port().endWait(); }
+    } fimDaEspera;
+    Verificacao verificacao(dm_);
+    ultimaVerificacao_ = verificacao.executa(*this, true);
+  }
+  if (relatorios_) relatorios_->verificacao(ultimaVerificacao_, escolhasDaTela(*this));
+  else ui::showMessage(textoDasPendencias(ultimaVerificacao_), QStringLiteral("Verificar"),
+                       ultimaVerificacao_.isEmpty() ? ui::Icon::Information : ui::Icon::Warning);
 }
 
 QString TfrmGerarBimestral::dialogoSalvar(const QString& atual) {
@@ -360,6 +388,10 @@ void TfrmGerarBimestral::TEXTO(const QString& controle, const QString& texto) {
 }
 
 void TfrmGerarBimestral::FOCO(const QString& controle) {
+  if (ocupado_) {
+    focoPendente_ = controle;
+    return;
+  }
   if (auto* w = findChild<QWidget*>(controle)) w->setFocus();
 }
 

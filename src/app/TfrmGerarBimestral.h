@@ -3,7 +3,9 @@
 #include <functional>
 #include <memory>
 
+#include "app/ExecucaoDaGeracao.h"
 #include "generator/TTela.h"
+#include "generator/Verificacao.h"
 
 class QCheckBox;
 class QComboBox;
@@ -43,6 +45,7 @@ class TfrmGerarBimestral : public QWidget, public TTela {
   QProgressBar* GParte;
   QProgressBar* GTodos;
   QPushButton* btnGeraArq;
+  QPushButton* btnVerificar;
   QPushButton* btnVisualizar;
   QPlainTextEdit* Memo1;
 
@@ -58,7 +61,14 @@ class TfrmGerarBimestral : public QWidget, public TTela {
   // the chosen path out (empty: cancelled).
   std::function<QString(const QString& atual)> escolheArquivo;
 
+  // The run works off the window's thread; the window repaints and its gauges move meanwhile, and the
+  // inputs stay locked until the run ends. Returns when it has ended.
   void btnGeraArqClick();
+  // Tests: what the run's worker does when a status row starts.
+  void setGanchoDaExecucao(ExecucaoDaGeracao::Gancho gancho) { gancho_ = std::move(gancho); }
+  // Every blocker of a run with the window's choices, in the report preview; writes nothing.
+  void btnVerificarClick();
+  const QList<Pendencia>& ultimaVerificacao() const { return ultimaVerificacao_; }
   void btnAbrirClick();
   void btnEntidadeClick();
   void chImprimirClick();
@@ -90,4 +100,7 @@ class TfrmGerarBimestral : public QWidget, public TTela {
   std::unique_ptr<TdmGeradorBimestral> _dmGerador;
   bool mostrado_ = false;
   bool ocupado_ = false;
+  QList<Pendencia> ultimaVerificacao_;
+  ExecucaoDaGeracao::Gancho gancho_;
+  QString focoPendente_;  // asked for while the inputs were locked: given once they are free
 };

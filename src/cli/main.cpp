@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/ComandoRelacionar.h"
+#include "cli/ComandoVerificar.h"
 #include "cli/Comandos.h"
 #include "cli/Layouts.h"
 #include "cli/LogImpressao.h"
@@ -34,8 +35,10 @@ const char* kUso =
     "                      [--de dd/mm/aaaa [--ate dd/mm/aaaa]]\n";
 
 // Every usage text, the commands' own ones included.
-std::string uso() { return std::string(kUso) + comandos::kUsoRelatorioDespesa + comandos::kUsoRelacionar +
-                                  comandos::kUsoLayouts; }
+std::string uso() {
+  return std::string(kUso) + comandos::kUsoRelatorioDespesa + comandos::kUsoRelacionar + comandos::kUsoLayouts +
+         comandos::kUsoVerificar;
+}
 
 int usoErrado(const QString& why) {
   std::fprintf(stderr, "%s\n%s", qUtf8Printable(why), uso().c_str());
@@ -107,6 +110,7 @@ int main(int argc, char** argv) {
     return executa([&] { return comandos::gerar(opcoes, out); });
   }
   if (command == "relacionar") return comandos::relacionar(args, out);
+  if (command == "verificar") return comandos::verificar(args, out);
   if (command == "demo") {
     const QString escalaText = opcao(args, "--escala", &ok);
     if (!ok) return usoErrado(QStringLiteral("--escala precisa de um número."));

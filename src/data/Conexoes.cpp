@@ -53,21 +53,25 @@ QSqlDatabase abreExercicio(const QString& connectionName) {
   return abre(config::Retorna_Caminho(QStringLiteral("B")) + file, connectionName);
 }
 
-QSqlDatabase abreExercicioSeguinte(const QString& connectionName, AvisoSeguinte aviso) {
+FaltaSeguinte faltaExercicioSeguinte(AvisoSeguinte aviso) {
   const int ano = config::anoSeguinte();
   const QString file = QStringLiteral("QUAX") + QString::number(ano) + QStringLiteral(".FDB");
   const fb::Probe base = config::sondaBase(file, QStringLiteral("DS"));
   const QString motivo = base.reason;
-  if (base.failure == fb::OpenFailure::InUse) {
-    ui::showMessage(comMotivo(mensagemBaseEmUso(file) + QStringLiteral("\r\rOperação Cancelada!"), motivo),
-                    QStringLiteral("Atenção"), ui::Icon::Warning);
+  if (base.failure == fb::OpenFailure::InUse)
+    return {comMotivo(mensagemBaseEmUso(file) + QStringLiteral("\r\rOperação Cancelada!"), motivo), true};
+  if (!base.opens()) return {comMotivo(mensagemExercicioSeguinte(ano, aviso), motivo), false};
+  return {};
+}
+
+QSqlDatabase abreExercicioSeguinte(const QString& connectionName, AvisoSeguinte aviso) {
+  if (const FaltaSeguinte falta = faltaExercicioSeguinte(aviso); falta.falta()) {
+    ui::showMessage(falta.mensagem, QStringLiteral("Atenção"),
+                    falta.emUso || aviso == AvisoSeguinte::OperacaoCancelada ? ui::Icon::Warning
+                                                                             : ui::Icon::Information);
     throw OperationAborted();
   }
-  if (!base.opens()) {
-    ui::showMessage(comMotivo(mensagemExercicioSeguinte(ano, aviso), motivo), QStringLiteral("Atenção"),
-                    aviso == AvisoSeguinte::OperacaoCancelada ? ui::Icon::Warning : ui::Icon::Information);
-    throw OperationAborted();
-  }
+  const QString file = QStringLiteral("QUAX") + QString::number(config::anoSeguinte()) + QStringLiteral(".FDB");
   return abre(config::Retorna_Caminho(QStringLiteral("BS")) + file, connectionName);
 }
 

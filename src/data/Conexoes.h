@@ -13,6 +13,15 @@ QSqlDatabase abreExercicio(const QString& connectionName);
 // the generator's run informs and stops.
 enum class AvisoSeguinte { OperacaoCancelada, Informacao };
 
+// Why the following exercise database cannot be opened: the text of the box that says so (empty when it
+// opens), and whether it is there but held by another program.
+struct FaltaSeguinte {
+  QString mensagem;
+  bool emUso = false;
+  bool falta() const { return !mensagem.isEmpty(); }
+};
+FaltaSeguinte faltaExercicioSeguinte(AvisoSeguinte aviso);
+
 // Following exercise database. Missing: the box, then OperationAborted (the operation that wanted it stops
 // silently). Ano not a number: ConversionError.
 QSqlDatabase abreExercicioSeguinte(const QString& connectionName,

@@ -1,5 +1,7 @@
 #include "data/Tdm.h"
 
+#include <atomic>
+
 #include <QMetaObject>
 #include <QSqlQuery>
 
@@ -12,7 +14,7 @@
 namespace {
 
 Tdm* g_dm = nullptr;
-int g_instances = 0;
+std::atomic<int> g_instances = 0;
 QString g_usuario;
 int g_nivelReceita = 0;
 Tdm::EmbeddedCloser g_closer;
@@ -31,9 +33,10 @@ FieldDefs Tdm::camposAssinatura() {
           tipo("TIPO_DIREITA")};
 }
 
-Tdm::Tdm() : assinatura_(std::make_unique<ClientDataSet>(QStringLiteral("CdsAssinatura"))) {
+Tdm::Tdm(Registro registro) : assinatura_(std::make_unique<ClientDataSet>(QStringLiteral("CdsAssinatura"))) {
   assinatura_->setFieldDefs(camposAssinatura());
-  const QString suffix = g_instances++ == 0 ? QString() : QString::number(g_instances);
+  const int instancia = ++g_instances;
+  const QString suffix = instancia == 1 ? QString() : QString::number(instancia);
   conexao_ = QStringLiteral("Conexao") + suffix;
   conexaoSeg_ = QStringLiteral("ConexaoSeg") + suffix;
   conexaoPCASP_ = QStringLiteral("ConexaoPCASP") + suffix;
@@ -53,7 +56,7 @@ Tdm::Tdm() : assinatura_(std::make_unique<ClientDataSet>(QStringLiteral("CdsAssi
     fb::close(conexao_);
     throw;
   }
-  g_dm = this;
+  if (registro == Registro::Programa) g_dm = this;
 }
 
 Tdm::~Tdm() {

@@ -17,7 +17,10 @@ class Tdm {
  public:
   // Opens the current exercise database (ProgramEnd when it is missing), reads the municipality record
   // and creates the state rules (a failure there propagates: the program cannot start).
-  Tdm();
+  // A worker thread's own context (its connections belong to the thread that opens them) is Auxiliar:
+  // it is not the program's "dm" that the windows find.
+  enum class Registro { Programa, Auxiliar };
+  explicit Tdm(Registro registro = Registro::Programa);
   ~Tdm();
   Tdm(const Tdm&) = delete;
   Tdm& operator=(const Tdm&) = delete;

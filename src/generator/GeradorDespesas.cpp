@@ -3,6 +3,7 @@
 
 #include "data/Configuracao.h"
 #include "data/Tdm.h"
+#include "generator/Checagens.h"
 #include "generator/DocumentosTrabalho.h"
 #include "generator/Statements.h"
 #include "generator/TdmGeradorBimestral.h"
@@ -57,26 +58,15 @@ QString TdmGeradorBimestral::filtroSalario(bool entra) {
 
 void TdmGeradorBimestral::MONTA_FILTRO_SALARIO() { state_.FILTRO_SALARIO = filtroSalario(state_.SALARIO_ENTRA); }
 
-bool TdmGeradorBimestral::VERIFICA_366() {
-  const RowSet r = dm_.consultaExercicio(statements::unrelatedSubfunctions366());
-  const int coluna = r.fieldIndex(QStringLiteral("SIOPE_ID"));
-  for (const QVariantList& row : r.rows)
-    if (!preenchido(row.value(coluna))) return true;
-  return false;
-}
+bool TdmGeradorBimestral::VERIFICA_366() { return !checagens::fichas366SemCampo(dm_).isEmpty(); }
 
 bool TdmGeradorBimestral::VERIFICA_FONCODIGO() {
   for (;;) {
-    const RowSet r = dm_.consultaExercicio(statements::sourcesOfEducation());
-    QStringList proprios;
-    for (int i = 0; i < r.rows.size(); ++i)
-      if (r.value(i, QStringLiteral("VINCULADO")).toString().trimmed() == QLatin1String("N"))
-        proprios << r.value(i, QStringLiteral("FONCODIGO")).toString();
-    if (!proprios.isEmpty()) {
+    if (const QStringList proprios = checagens::recursosProprios(dm_); !proprios.isEmpty()) {
       state_.FILTRO_RECURSO = statements::ownResourcesBySource(proprios);
       return true;
     }
-    ui::showMessage(QStringLiteral("Não Existem Recursos Próprios Selecionados, por favor selecione !"),
+    ui::showMessage(checagens::kSemRecursosProprios,
                     QStringLiteral("Atenção"), ui::Icon::Warning);
     // A user who leaves the window without choosing leaves the check too: the run is refused.
     if (!ui::port().openWindow({QStringLiteral("TfrmRecursos"), {}}).confirmed) return false;
@@ -85,16 +75,11 @@ bool TdmGeradorBimestral::VERIFICA_FONCODIGO() {
 
 bool TdmGeradorBimestral::VERIFICA_FILTRO_VINCULO() {
   for (;;) {
-    const RowSet r = dm_.consultaExercicio(statements::linkSelection());
-    // The chosen link groups, three characters each, one after the other.
-    const QString vinculos = r.isEmpty() ? QString() : r.rows.first().value(0).toString();
-    QStringList grupos;
-    for (int i = 0; i + 3 <= vinculos.size(); i += 3) grupos << vinculos.mid(i, 3);
-    if (!grupos.isEmpty()) {
+    if (const QStringList grupos = checagens::gruposVinculados(dm_); !grupos.isEmpty()) {
       state_.FILTRO_RECURSO_VINCULADO = statements::linkedResourcesByGroup(grupos);
       return true;
     }
-    ui::showMessage(QStringLiteral("Não Existem Recursos Vinculados Selecionados, por favor selecione !"),
+    ui::showMessage(checagens::kSemRecursosVinculados,
                     QStringLiteral("Atenção"), ui::Icon::Warning);
     if (!ui::port().openWindow({QStringLiteral("TFrmVinculo"), {}}).confirmed) return false;
   }

@@ -8,6 +8,7 @@
 #include "data/ListaSiope.h"
 #include "data/Entidade.h"
 #include "data/Tdm.h"
+#include "generator/Checagens.h"
 #include "generator/DestinoDoArquivo.h"
 #include "generator/DocumentosTrabalho.h"
 #include "generator/Statements.h"
@@ -22,8 +23,6 @@
 namespace {
 
 const QString kAtencao = QStringLiteral("Atenção");
-const QString kArquivoParametro =
-    QStringLiteral("Arquivo de Parametro Não Encontrado!\r\nFaça uma Atualização do Módulo \"Arquivos Auxiliares (Tabdef)\"");
 
 void aviso(const QString& texto) { ui::showMessage(texto, kAtencao, ui::Icon::Warning); }
 void erro(const QString& texto) { ui::showMessage(texto, QStringLiteral("Erro"), ui::Icon::Error); }
@@ -73,30 +72,15 @@ std::optional<qint64> TdmGeradorBimestral::codigoEntidade() const {
 
 bool TdmGeradorBimestral::VERIFICA_TELA(TTela& tela) {
   tela_ = &tela;
-  const int indice = tela.PEGA_INDEX(QStringLiteral("cboReferencia"));
-  const auto recusa = [&](const QString& texto, const QString& foco, ui::Icon icone = ui::Icon::Warning) {
-    ui::showMessage(texto, kAtencao, icone);
-    tela.FOCO(foco);
+  if (const QList<checagens::RecusaDeEntrada> recusas = checagens::entradas(dm_, tela, true); !recusas.isEmpty()) {
+    ui::showMessage(recusas.first().mensagem, kAtencao, recusas.first().icone);
+    tela.FOCO(recusas.first().foco);
     return false;
-  };
-  if (indice == -1) return recusa(QStringLiteral("Escolha o Bimestre de Referência !"), "cboReferencia");
-  if (dm_.exercicio() != QLatin1String("2018"))
-    return recusa("Não Disponivel para o Exercício " + dm_.exercicio() + " !", "cboReferencia");
-  if (indice > 5)
-    return recusa(QStringLiteral("Disponível Somente até o Sexto Bimestre para o SIOPE 2018 !"), "cboReferencia");
-
-  const QString caminho = config::nativePath(tela.PEGA_TEXTO(QStringLiteral("edCaminho")));
-  const QString pasta = caminho.left(caminho.lastIndexOf('/') + 1);
-  if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
-    return recusa(QStringLiteral("Escolha um Diretório Válido para Salvar o Arquivo !"), "edCaminho",
-                  ui::Icon::Information);
-  if (const QString r = destino::recusa(caminho); !r.isEmpty()) return recusa(r, "edCaminho");
-  if (const QString r = recusaEntidade(tela.PEGA_TEXTO(QStringLiteral("edEmpresa")).trimmed()); !r.isEmpty())
-    return recusa(r, "edEmpresa");
+  }
 
   if (tela.MARCADO(QStringLiteral("chDespesas"))) {
     if (VERIFICA_366()) {
-      aviso(QStringLiteral("Existem Fichas com SubFunções 366 ou 367 ou 368 sem relacionar, por favor relacione !"));
+      aviso(checagens::kFichas366SemCampo);
       ui::port().openWindow({QStringLiteral("TFRelacionaSIOPE"), {{QStringLiteral("modo"), QStringLiteral("366")}}});
       return false;
     }
@@ -114,33 +98,16 @@ bool TdmGeradorBimestral::VERIFICA_TELA(TTela& tela) {
   }
 
   if (conta(dm_.Conexao(), statements::unclassifiedInfantEducation()) > 0) {
-    aviso(QStringLiteral("Existe Fichas de Educação Infantil, Informe se são \"Creche\" ou \"Pré-Escola\""));
+    aviso(checagens::kInfantilSemClasse);
     ui::port().openWindow({QStringLiteral("TfrmEDInfantil"), {}});
     return false;
   }
   return true;
 }
 
-// The entity code goes into every query of the run: only the code of an existing entity is accepted, as
-// digits within the range of the column, so that neither SQL nor an empty file comes of it.
-QString TdmGeradorBimestral::recusaEntidade(const QString& empresa) {
-  if (empresa.isEmpty()) return {};
-  bool numero = !empresa.isEmpty();
-  for (const QChar c : empresa) numero = numero && c >= '0' && c <= '9';
-  if (numero) empresa.toInt(&numero);  // beyond the range of an INTEGER
-  if (!numero)
-    return "Entidade Contábil inválida: \"" + empresa + "\". Informe somente o código numérico da entidade.";
-  QSqlQuery existe = fb::exec(dm_.Conexao(), QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = ?"),
-                              {empresa.toInt()});
-  if (!existe.next() || existe.value(0).toInt() == 0)
-    return "Entidade Contábil não encontrada: \"" + empresa + "\". Informe o código de uma entidade cadastrada.";
-  return {};
-}
+QString TdmGeradorBimestral::recusaEntidade(const QString& empresa) { return checagens::recusaEntidade(dm_, empresa); }
 
-QString TdmGeradorBimestral::siapc() {
-  const RowSet r = dm_.consultaExercicio(statements::siapc());
-  return r.isEmpty() ? QString() : r.rows.first().value(0).toString().trimmed();
-}
+QString TdmGeradorBimestral::siapc() { return checagens::siapc(dm_); }
 
 int TdmGeradorBimestral::conta(QSqlDatabase db, const QString& sql) {
   QSqlQuery query = fb::exec(db, sql);
@@ -163,39 +130,21 @@ std::unique_ptr<PlanoDeLeitura> TdmGeradorBimestral::criaPlano() {
 }
 
 bool TdmGeradorBimestral::verificaRelacionamentos() {
-  const auto receitas = [&](QSqlDatabase db, const QString& exercicio) {
-    if (conta(db, statements::unrelatedRevenue(state_.FILTRO_CONTAS)) >= 1) {
-      aviso("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio " + exercicio + ".");
+  for (const checagens::Relacionamento& r :
+       checagens::relacionamentos(tela_->MARCADO(QStringLiteral("chReceitas")),
+                                  tela_->MARCADO(QStringLiteral("chDespesas")), periodo_.anual())) {
+    QSqlDatabase db = r.seguinte ? conexaoSeguinte() : dm_.Conexao();
+    if (conta(db, checagens::contagem(r, state_.FILTRO_CONTAS, state_.FILTRO_CONTAS_DED)) >= 1) {
+      aviso(checagens::mensagem(r));
       return false;
     }
-    if (conta(db, statements::unrelatedDeductions(state_.FILTRO_CONTAS_DED)) >= 1) {
-      aviso("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do Exercicio " + exercicio + ".");
-      return false;
-    }
-    return true;
-  };
-  const auto despesas = [&](QSqlDatabase db, const QString& exercicio) {
-    if (conta(db, statements::unrelatedExpenses()) >= 1) {
-      aviso("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio " + exercicio + ".");
-      return false;
-    }
-    return true;
-  };
-
-  if (tela_->MARCADO(QStringLiteral("chReceitas"))) {
-    if (!receitas(dm_.Conexao(), QStringLiteral("Atual"))) return false;
-    if (periodo_.anual() && !receitas(conexaoSeguinte(), QStringLiteral("Seguinte"))) return false;
-  }
-  if (tela_->MARCADO(QStringLiteral("chDespesas"))) {
-    if (!despesas(dm_.Conexao(), QStringLiteral("Atual"))) return false;
-    if (periodo_.anual() && !despesas(conexaoSeguinte(), QStringLiteral("Seguinte"))) return false;
   }
   return true;
 }
 
 bool TdmGeradorBimestral::carregaLista(const QString& arquivo) {
   if (!lista_siope::carrega(QrAux1, arquivo)) {
-    aviso(kArquivoParametro);
+    aviso(checagens::kListaAusente);
     listaAusente_ = arquivo;
     return false;
   }

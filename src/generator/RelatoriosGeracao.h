@@ -1,7 +1,9 @@
 #pragma once
+#include <QList>
 #include <QStringList>
 
 class ClientDataSet;
+struct Pendencia;
 
 // Where the generator's reports are shown: the screen preview in the program, PDF files on the command
 // line. The data sets are ready in the order the reports print them.
@@ -16,4 +18,9 @@ class RelatoriosGeracao {
   // Check reports of the run.
   virtual void conferenciaReceita(ClientDataSet& dados, const QStringList& legendas) = 0;
   virtual void conferenciaDespesa(ClientDataSet& dados, const QStringList& anos) = 0;
+  // The pre-flight check's blockers; `escolhas` says what was checked. Nothing by default.
+  virtual void verificacao(const QList<Pendencia>& pendencias, const QString& escolhas) {
+    (void)pendencias;
+    (void)escolhas;
+  }
 };

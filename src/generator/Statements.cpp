@@ -182,38 +182,79 @@ QString linkSelection() { return QStringLiteral("SELECT COALESCE(CADCLI.SIOPE_VI
 
 QString siapc() { return QStringLiteral("SELECT SIAPC FROM TCERS_PARAM"); }
 
-QString unclassifiedInfantEducation() {
-  return QStringLiteral(
-      "SELECT COUNT(DISTINCT DESDIS.FICHA) AS TOT FROM DESDIS INNER JOIN TABPROGRAMA ON TABPROGRAMA.PROGRAMA = "
-      "DESDIS.PROGRAMA INNER JOIN TABPROJATIV ON TABPROJATIV.PROJATIV = DESDIS.PROJATIV LEFT JOIN DESPES ON "
-      "DESDIS.FICHA=DESPES.FICHA LEFT JOIN VINCODIGO ON VINCODIGO.VINGRUPO=DESPES.VINGRUPO AND "
-      "VINCODIGO.VINCODIGO=DESPES.VINCODIGO WHERE     (DESDIS.CFPRO LIKE '12.365%') AND (DESDIS.TIPO in "
-      "('FM','FO','EI','ED','QE','NV')) AND ((DESDIS.EDCRECHE IS NULL) AND (DESDIS.EDPREESCOLA IS NULL))");
-}
+// The checks' counts and their listings share one FROM ... WHERE each, so that what a listing shows is
+// exactly what the count refuses.
+namespace {
 
-QString unrelatedRevenue(const QString& accountFilter) {
-  // An empty or blank code is as unrelated as a missing one: such lines would carry no SIOPE account.
-  return "SELECT   COUNT(*) AS TOT_REC FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE=RECDIS.CODRE WHERE "
+const QString kInfantilSemClasse = QStringLiteral(
+    "FROM DESDIS INNER JOIN TABPROGRAMA ON TABPROGRAMA.PROGRAMA = "
+    "DESDIS.PROGRAMA INNER JOIN TABPROJATIV ON TABPROJATIV.PROJATIV = DESDIS.PROJATIV LEFT JOIN DESPES ON "
+    "DESDIS.FICHA=DESPES.FICHA LEFT JOIN VINCODIGO ON VINCODIGO.VINGRUPO=DESPES.VINGRUPO AND "
+    "VINCODIGO.VINCODIGO=DESPES.VINCODIGO WHERE     (DESDIS.CFPRO LIKE '12.365%') AND (DESDIS.TIPO in "
+    "('FM','FO','EI','ED','QE','NV')) AND ((DESDIS.EDCRECHE IS NULL) AND (DESDIS.EDPREESCOLA IS NULL))");
+
+// An empty or blank code is as unrelated as a missing one: such lines would carry no SIOPE account.
+QString receitaSemRelacao(const QString& accountFilter) {
+  return "FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE=RECDIS.CODRE WHERE "
          "        (RECDIS.EXTRA='N') AND " +
          accountFilter + " " + "AND (RECDIS.CONTA_SIOPE IS NULL OR TRIM(RECDIS.CONTA_SIOPE) = '')";
 }
 
-QString unrelatedDeductions(const QString& deductionFilter) {
-  return "SELECT COUNT(*) as TOT_DEDUZ FROM RECORC_DEDUCOES D INNER JOIN RECDIS R ON R.FICHA  = D.FICHA "
+QString deducaoSemRelacao(const QString& deductionFilter) {
+  return "FROM RECORC_DEDUCOES D INNER JOIN RECDIS R ON R.FICHA  = D.FICHA "
          "INNER JOIN RECTAB T ON T.CODRE  = D.CODRE WHERE     (R.EXTRA = 'N') AND " +
          deductionFilter + " " + "and (D.CONTA_SIOPE is NULL OR TRIM(D.CONTA_SIOPE) = '')";
 }
 
+const QString kCategoriaSemRelacao = QStringLiteral("(T.CONTA_SIOPE IS NULL or T.CONTA_SIOPE = '')");
+const QString kFichaDaCategoria = QStringLiteral(
+    "(NOT Z.EXTRA = 'S') AND (Z.FUNCAO = '12')"
+    "   AND Z.CATEGORIA = T.CATEGORIA AND Z.GRUPO = T.GRUPO AND Z.MODALIDADE = T.MODALIDADE"
+    "   AND Z.ELEMENTO = T.ELEMENTO AND Z.DESDOBRO = T.DESDOBRO");
+const QString kEmpenhoDaCategoria = QStringLiteral(
+    "(NOT D.EXTRA = 'S') AND (D.FUNCAO = '12')"
+    "   AND E.CATEGORIA = T.CATEGORIA AND E.GRUPO = T.GRUPO AND E.MODALIDADE = T.MODALIDADE"
+    "   AND E.ELEMENTO = T.ELEMENTO AND E.DESDOBRO = T.DESDOBRO");
+
+}  // namespace
+
+QString unclassifiedInfantEducation() { return "SELECT COUNT(DISTINCT DESDIS.FICHA) AS TOT " + kInfantilSemClasse; }
+
+QString unclassifiedInfantEducationRecords() {
+  return "SELECT DISTINCT DESDIS.FICHA, DESDIS.CFPRO, DESDIS.TIPO " + kInfantilSemClasse + " ORDER BY DESDIS.FICHA";
+}
+
+QString unrelatedRevenue(const QString& accountFilter) {
+  return "SELECT   COUNT(*) AS TOT_REC " + receitaSemRelacao(accountFilter);
+}
+
+QString unrelatedRevenueRecords(const QString& accountFilter) {
+  return "SELECT RECDIS.FICHA, RECDIS.CODRE, RECTAB.NOMRE " + receitaSemRelacao(accountFilter) +
+         " ORDER BY RECDIS.CODRE, RECDIS.FICHA";
+}
+
+QString unrelatedDeductions(const QString& deductionFilter) {
+  return "SELECT COUNT(*) as TOT_DEDUZ " + deducaoSemRelacao(deductionFilter);
+}
+
+QString unrelatedDeductionRecords(const QString& deductionFilter) {
+  return "SELECT D.FICHA, D.CODRE, T.NOMRE, D.CODRE_REF " + deducaoSemRelacao(deductionFilter) +
+         " ORDER BY D.CODRE_REF, D.FICHA";
+}
+
 QString unrelatedExpenses() {
-  return QStringLiteral(
-      "SELECT COUNT(*) AS TOT_DESP FROM TABCATEC T WHERE (T.CONTA_SIOPE IS NULL or T.CONTA_SIOPE = '') AND ("
-      " EXISTS (SELECT 1 FROM DESDIS Z WHERE (NOT Z.EXTRA = 'S') AND (Z.FUNCAO = '12')"
-      "   AND Z.CATEGORIA = T.CATEGORIA AND Z.GRUPO = T.GRUPO AND Z.MODALIDADE = T.MODALIDADE"
-      "   AND Z.ELEMENTO = T.ELEMENTO AND Z.DESDOBRO = T.DESDOBRO)"
-      " OR EXISTS (SELECT 1 FROM DESPES E INNER JOIN DESDIS D ON D.FICHA = E.FICHA"
-      "   WHERE (NOT D.EXTRA = 'S') AND (D.FUNCAO = '12')"
-      "   AND E.CATEGORIA = T.CATEGORIA AND E.GRUPO = T.GRUPO AND E.MODALIDADE = T.MODALIDADE"
-      "   AND E.ELEMENTO = T.ELEMENTO AND E.DESDOBRO = T.DESDOBRO))");
+  return "SELECT COUNT(*) AS TOT_DESP FROM TABCATEC T WHERE " + kCategoriaSemRelacao + " AND (" +
+         " EXISTS (SELECT 1 FROM DESDIS Z WHERE " + kFichaDaCategoria + ")" +
+         " OR EXISTS (SELECT 1 FROM DESPES E INNER JOIN DESDIS D ON D.FICHA = E.FICHA" + "   WHERE " +
+         kEmpenhoDaCategoria + "))";
+}
+
+QString unrelatedExpenseRecords() {
+  return "SELECT T.CATEC, T.NOME, Z.FICHA FROM TABCATEC T INNER JOIN DESDIS Z ON " + kFichaDaCategoria +
+         " WHERE " + kCategoriaSemRelacao +
+         " UNION SELECT T.CATEC, T.NOME, D.FICHA FROM DESPES E INNER JOIN DESDIS D ON D.FICHA = E.FICHA"
+         " INNER JOIN TABCATEC T ON " +
+         kEmpenhoDaCategoria + " WHERE " + kCategoriaSemRelacao + " ORDER BY 1, 3";
 }
 
 }  // namespace statements

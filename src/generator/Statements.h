@@ -108,4 +108,10 @@ QString unrelatedRevenue(const QString& accountFilter);      // COUNT of revenue
 QString unrelatedDeductions(const QString& deductionFilter); // COUNT of deductions without a SIOPE account
 QString unrelatedExpenses();              // COUNT of expense classifications in use without a SIOPE account
 
+// The records behind those counts, for the check that lists every blocker.
+QString unclassifiedInfantEducationRecords();                    // FICHA, CFPRO, TIPO
+QString unrelatedRevenueRecords(const QString& accountFilter);     // FICHA, CODRE, NOMRE
+QString unrelatedDeductionRecords(const QString& deductionFilter); // FICHA, CODRE, NOMRE, CODRE_REF
+QString unrelatedExpenseRecords();        // CATEC, NOME and the FICHA of each budget record using it
+
 }  // namespace statements

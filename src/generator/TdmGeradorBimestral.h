@@ -47,6 +47,13 @@ class TdmGeradorBimestral {
   // Benchmarks and tests only (no command or window offers it): read every figure with the literal
   // statement sequence, one query per expense query and account, instead of the run's own plan.
   void setPlanoLiteral(bool literal) { planoLiteral_ = literal; }
+  // Takes the file opener, the decimal separator and the plan of another generator (a worker thread's
+  // own one runs with the settings the window's has).
+  void copiaAjustes(const TdmGeradorBimestral& outro) {
+    abridor_ = outro.abridor_;
+    separadorDecimal_ = outro.separadorDecimal_;
+    planoLiteral_ = outro.planoLiteral_;
+  }
 
   // What a run has worked out so far, in the suite's names; only the run writes it.
   struct RunState {

@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -19,8 +22,11 @@
 #include "app/TfrmGerarBimestral.h"
 #include "app/TfrmPrincipalSIOPE2018.h"
 #include "data/Tdm.h"
+#include "generator/Checagens.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "platform/db/Firebird.h"
+#include "platform/report/Print.h"
+#include "platform/report/Render.h"
 #include "platform/ui/UserInterface.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -218,14 +224,16 @@ TEST_F(Janela, GerarArquivosIsEnabledAgainAfterARunThatFails) {
   TfrmGerarBimestral& j = abre();
   j.cboReferencia->setCurrentIndex(0);
   j.edCaminho->setText(inst.root() + "SIOPE.csv");
-  // The server drops the connection while the FUNDEB section starts.
+  // The server drops the run's connection while the FUNDEB section starts.
+  j.setGanchoDaExecucao([](Tdm& dm, const QString& etapa) {
+    if (etapa.startsWith("FUNDEB")) dm.Conexao().close();
+  });
   bool travadaDuranteAExecucao = false;
   QObject::connect(j.lstStatus->model(), &QAbstractItemModel::rowsInserted, &j, [&] {
     const QTreeWidgetItem* ultimo = j.lstStatus->topLevelItem(j.lstStatus->topLevelItemCount() - 1);
     if (!ultimo->text(0).startsWith("FUNDEB")) return;
     travadaDuranteAExecucao = !j.btnGeraArq->isEnabled() && !j.cboReferencia->isEnabled() &&
                               !j.chImprimir->isEnabled() && j.ocupado();
-    programa->dm().Conexao().close();
   });
   j.btnGeraArq->click();
 
@@ -322,4 +330,97 @@ TEST_F(Janela, FileAndEntityChoices) {
   EXPECT_EQ(k.edEmpresa->text(), QString("2"));
   EXPECT_EQ(k.lblNome->text(), QString("FUNDO MUNICIPAL DE EDUCAÇÃO"));
   EXPECT_EQ(QApplication::focusWidget(), k.edEmpresa);
+}
+
+// "Verificar" lists every blocker in the report preview, from which it exports as PDF, and writes nothing.
+TEST_F(Janela, VerificarShowsEveryBlockerInThePreview) {
+  municipio->sql(municipio->atual, "UPDATE DESDIS SET SIOPE_ID = NULL WHERE FICHA = 109");
+  municipio->sql(municipio->atual, "UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 4");
+  QStringList linhas;
+  int mostrados = 0;
+  const QString pdf = inst.root() + "verificacao.pdf";
+  TfrmGerarBimestral& j = abre();
+  // Over the preview the program installed.
+  report::setScreenDevice([&](report::Report& r, const report::Document& d) {
+    ++mostrados;
+    report::RecordingBackend gravado;
+    report::render(d, gravado);
+    linhas = gravado.lineTexts();
+    report::exportPdf(r, d, pdf);
+  });
+  j.cboReferencia->setCurrentIndex(5);
+  j.edCaminho->setText(inst.root() + "SIOPE.csv");
+  QTest::mouseClick(j.btnVerificar, Qt::LeftButton);
+  report::setScreenDevice({});
+
+  EXPECT_EQ(mostrados, 1);
+  ASSERT_EQ(j.ultimaVerificacao().size(), 2);
+  const QString texto = linhas.join('\n');
+  EXPECT_TRUE(texto.contains("Verificação da Geração do SIOPE")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Bimestre: 6º Bimestre (Novembro - Dezembro) - Receitas e Despesas - Entidade: todas"));
+  EXPECT_TRUE(texto.contains("2 pendências impedem a geração do arquivo do SIOPE."));
+  EXPECT_TRUE(texto.contains("1. " + checagens::kFichas366SemCampo));
+  EXPECT_TRUE(texto.contains("Ficha 109 - Subfunção 366"));
+  EXPECT_TRUE(texto.contains("2. Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual."));
+  EXPECT_TRUE(texto.contains("Receita 1113.03.0.1 - Ficha 4 - ITBI"));
+  EXPECT_TRUE(le(pdf).startsWith("%PDF"));
+  // Nothing asked, nothing opened, nothing written; the window is free again.
+  EXPECT_TRUE(tela.messages.isEmpty());
+  EXPECT_TRUE(tela.windows.isEmpty());
+  EXPECT_FALSE(QFile::exists(inst.root() + "SIOPE.csv"));
+  EXPECT_EQ(j.lstStatus->topLevelItemCount(), 0);
+  EXPECT_TRUE(j.btnVerificar->isEnabled());
+  EXPECT_TRUE(j.btnGeraArq->isEnabled());
+}
+
+// The run works off the window's thread: while it runs (slowed down at every step here), a timer of the
+// window's thread keeps firing, the window repaints and the gauges move; the inputs stay locked until the
+// run ends.
+TEST_F(Janela, TheWindowKeepsRepaintingWhileARunIsInProgress) {
+  TfrmGerarBimestral& j = abre();
+  j.cboReferencia->setCurrentIndex(0);
+  j.edCaminho->setText(inst.root() + "SIOPE.csv");
+  bool foraDaJanela = true;
+  j.setGanchoDaExecucao([&](Tdm&, const QString&) {
+    foraDaJanela = foraDaJanela && QThread::currentThread() != j.thread();
+    QThread::msleep(150);
+  });
+
+  struct ContaPinturas : QObject {
+    const TfrmGerarBimestral* janela = nullptr;
+    int pinturas = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint && janela->ocupado()) ++pinturas;
+      return false;
+    }
+  } filtro;
+  filtro.janela = &j;
+  j.GTodos->installEventFilter(&filtro);
+  int disparos = 0;
+  QSet<int> valores;
+  bool travada = true;
+  QTimer relogio;
+  relogio.setInterval(10);
+  QObject::connect(&relogio, &QTimer::timeout, [&] {
+    if (!j.ocupado()) return;
+    ++disparos;
+    valores.insert(j.GTodos->value());
+    travada = travada && !j.btnGeraArq->isEnabled() && !j.btnVerificar->isEnabled() && !j.edCaminho->isEnabled() &&
+              !j.cboReferencia->isEnabled();
+  });
+  relogio.start();
+  QTest::mouseClick(j.btnGeraArq, Qt::LeftButton);
+  relogio.stop();
+
+  ASSERT_FALSE(tela.messages.isEmpty());
+  EXPECT_EQ(tela.messages.last().text, kSucesso);
+  EXPECT_TRUE(foraDaJanela);
+  // Seven steps of 150 ms: a run on the window's own thread would let the timer in once a step at most.
+  EXPECT_GE(disparos, 30);
+  EXPECT_GE(valores.size(), 3) << "the overall gauge did not move while the run went on";
+  EXPECT_GE(filtro.pinturas, 3);
+  EXPECT_TRUE(travada);
+  EXPECT_FALSE(j.ocupado());
+  EXPECT_TRUE(j.btnGeraArq->isEnabled());
+  EXPECT_EQ(j.lstStatus->topLevelItemCount(), 7);
 }

@@ -1,6 +1,9 @@
 #include "generator/relatorios/RelatoriosDoGerador.h"
 
+#include "generator/Verificacao.h"
+#include "generator/relatorios/RelatorioVerificacao.h"
 #include "generator/relatorios/RelatoriosSiope.h"
+#include "platform/dataset/ClientDataSet.h"
 #include "platform/core/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 
@@ -37,4 +40,11 @@ void RelatoriosDoGerador::conferenciaReceita(ClientDataSet& dados, const QString
 
 void RelatoriosDoGerador::conferenciaDespesa(ClientDataSet& dados, const QStringList& anos) {
   produz(QStringLiteral("DESPESA"), [&] { return relatorios::conferenciaDespesa(dados, anos); });
+}
+
+void RelatoriosDoGerador::verificacao(const QList<Pendencia>& pendencias, const QString& escolhas) {
+  ClientDataSet dados(QStringLiteral("cdsVerificacao"));
+  relatorios::dadosDaVerificacao(pendencias, dados);
+  produz(QStringLiteral("VERIFICACAO"),
+         [&] { return relatorios::relatorioVerificacao(dados, escolhas, resumoDasPendencias(pendencias)); });
 }

@@ -24,11 +24,16 @@ const char* iconWord(Icon icon) {
 
 }  // namespace
 
-UserInterface& port() { return g_port ? *g_port : consolePort(); }
+static thread_local UserInterface* t_port = nullptr;  // the calling thread's own port, when it has one
+
+UserInterface& port() { return t_port ? *t_port : g_port ? *g_port : consolePort(); }
 void setPort(UserInterface* ui) { g_port = ui; }
 
 ScopedPort::ScopedPort(UserInterface* ui) : previous_(g_port) { g_port = ui; }
 ScopedPort::~ScopedPort() { g_port = previous_; }
+
+ScopedThreadPort::ScopedThreadPort(UserInterface* ui) : previous_(t_port) { t_port = ui; }
+ScopedThreadPort::~ScopedThreadPort() { t_port = previous_; }
 
 Button showMessage(const QString& text, const QString& title, Icon icon, Buttons buttons, Button defaultButton) {
   return port().showMessage(Message{text, title, icon, buttons, defaultButton});

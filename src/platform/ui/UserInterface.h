@@ -70,6 +70,19 @@ class ScopedPort {
   UserInterface* previous_;
 };
 
+// Keeps a port for the calling thread only, for a scope: a worker thread installs one that hands its
+// calls to the thread of the windows (PortaDaJanela). Other threads keep seeing the program-wide port.
+class ScopedThreadPort {
+ public:
+  explicit ScopedThreadPort(UserInterface* ui);
+  ~ScopedThreadPort();
+  ScopedThreadPort(const ScopedThreadPort&) = delete;
+  ScopedThreadPort& operator=(const ScopedThreadPort&) = delete;
+
+ private:
+  UserInterface* previous_;
+};
+
 // Shortcuts used all over the domain.
 Button showMessage(const QString& text, const QString& title, Icon icon, Buttons buttons = Ok,
                    Button defaultButton = Ok);

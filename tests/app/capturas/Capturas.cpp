@@ -1,6 +1,6 @@
 // siope-capturas: pictures of the program for the documentation. Starts the program on an installation
 // (e.g. the demo one), saves the main window, the side-bar button under the mouse, the Portuguese save
-// dialog of the generation window, a generation run and the field list of the expense-field relationship.
+// dialog of the generation window, a generation run, the check of a run in the report preview and the field list of the expense-field relationship.
 // The pictures are taken from the screen, with the window manager's frames and titles, so run it under a
 // window manager:
 //   xvfb-run -s "-screen 0 1400x900x24" sh -c 'openbox & sleep 1; siope-capturas PASTA_INI PASTA [BIMESTRE]'
@@ -100,6 +100,18 @@ int main(int argc, char** argv) {
   janela->btnGeraArq->click();
   espera(300);
   ok = salva(principal, destino.filePath(QStringLiteral("generation.png"))) && ok;
+
+  // "Verificar": the blockers of a run in the report preview.
+  QTimer::singleShot(1500, [&] {
+    if (QWidget* previa = QApplication::activeModalWidget()) {
+      previa->resize(1000, 720);
+      espera(500);
+      ok = salva(*previa, destino.filePath(QStringLiteral("verification.png"))) && ok;
+      previa->close();
+    }
+  });
+  janela->btnVerificar->click();
+  espera(200);
 
   // The field list of F2, a group chosen.
   TFCampos campos(programa->dm().Conexao());

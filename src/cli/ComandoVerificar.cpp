@@ -1,0 +1,51 @@
+#include "cli/ComandoVerificar.h"
+
+#include <cstdio>
+
+#include "cli/Saida.h"
+#include "cli/TelaLinhaDeComando.h"
+#include "data/Tdm.h"
+#include "generator/Verificacao.h"
+
+namespace comandos {
+
+const char* const kUsoVerificar =
+    "  siope-gerador verificar --pasta-ini DIR --bimestre 1..6 [--empresa CODIGO] [--sem-receitas]\n"
+    "                      [--sem-despesas]\n";
+
+namespace {
+
+int usoErrado(const QString& why) {
+  std::fprintf(stderr, "%s\nUso:\n%s", qUtf8Printable(why), kUsoVerificar);
+  return UsoErrado;
+}
+
+}  // namespace
+
+int verificar(QStringList args, QTextStream& out) {
+  TelaLinhaDeComando tela;
+  bool ok = true;
+  for (const QString& opcao : {QStringLiteral("--bimestre"), QStringLiteral("--empresa")}) {
+    const qsizetype at = args.indexOf(opcao);
+    if (at < 0) continue;
+    if (at + 1 >= args.size()) return usoErrado(opcao + " precisa de um valor.");
+    if (opcao == QLatin1String("--bimestre")) tela.bimestre = args.at(at + 1).toInt(&ok);
+    else tela.empresa = args.at(at + 1);
+    args.remove(at, 2);
+  }
+  if (!ok || tela.bimestre < 1 || tela.bimestre > 6) return usoErrado(QStringLiteral("--bimestre precisa de um número de 1 a 6."));
+  tela.receitas = !args.removeOne(QStringLiteral("--sem-receitas"));
+  tela.despesas = !args.removeOne(QStringLiteral("--sem-despesas"));
+  if (!args.isEmpty()) return usoErrado(QStringLiteral("Argumento inesperado: ") + args.first());
+
+  return executa([&] {
+    Tdm dm;
+    Verificacao verificacao(dm);
+    const QList<Pendencia> pendencias = verificacao.executa(tela, false);
+    out << escolhasDaTela(tela) << "\n" << textoDasPendencias(pendencias);
+    out.flush();
+    return pendencias.isEmpty() ? Concluido : Recusado;
+  });
+}
+
+}  // namespace comandos

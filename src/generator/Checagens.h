@@ -1,0 +1,68 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "platform/db/RowSet.h"
+#include "platform/ui/UserInterface.h"
+
+class TTela;
+class Tdm;
+
+// The checks that keep a run from starting, each once: the run asks them and stops at the first that
+// fails, the pre-flight check (Verificacao) asks them all and lists what each one finds.
+namespace checagens {
+
+// What the run says when a check refuses it.
+inline const QString kFichas366SemCampo =
+    QStringLiteral("Existem Fichas com SubFunções 366 ou 367 ou 368 sem relacionar, por favor relacione !");
+inline const QString kSemRecursosProprios =
+    QStringLiteral("Não Existem Recursos Próprios Selecionados, por favor selecione !");
+inline const QString kSemRecursosVinculados =
+    QStringLiteral("Não Existem Recursos Vinculados Selecionados, por favor selecione !");
+inline const QString kInfantilSemClasse =
+    QStringLiteral("Existe Fichas de Educação Infantil, Informe se são \"Creche\" ou \"Pré-Escola\"");
+inline const QString kListaAusente = QStringLiteral(
+    "Arquivo de Parametro Não Encontrado!\r\nFaça uma Atualização do Módulo \"Arquivos Auxiliares (Tabdef)\"");
+
+// One refusal of the window's choices: its message, the icon of its box and the control that takes the
+// focus.
+struct RecusaDeEntrada {
+  QString mensagem;
+  ui::Icon icone = ui::Icon::Warning;
+  QString foco;
+};
+
+// Every refusal of the window's choices, in the order the run checks them: the bimester, the exercise,
+// the file (its folder and its name) and the entity. `comArquivo` false leaves the file out.
+QList<RecusaDeEntrada> entradas(const Tdm& dm, const TTela& tela, bool comArquivo);
+
+// The entity code goes into every query of the run: only the code of an existing entity is accepted, as
+// digits within the range of the column. Empty when accepted (an empty code means every entity).
+QString recusaEntidade(const Tdm& dm, const QString& empresa);
+
+// Education budget records of sub-functions 366, 367 and 368 without a SIOPE worksheet field (columns of
+// statements::unrelatedSubfunctions366).
+RowSet fichas366SemCampo(const Tdm& dm);
+
+// The resource sources the user chose as own resources, and the chosen link groups (three characters each).
+QStringList recursosProprios(const Tdm& dm);
+QStringList gruposVinculados(const Tdm& dm);
+
+// TCERS_PARAM.SIAPC, trimmed; empty without a row.
+QString siapc(const Tdm& dm);
+
+// The relationship checks of a run, in the order it makes them.
+enum class Relacao { Receita, Deducao, Despesa };
+struct Relacionamento {
+  Relacao relacao;
+  bool seguinte;  // on the following exercise's database
+};
+QList<Relacionamento> relacionamentos(bool receitas, bool despesas, bool anual);
+// "Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual." and its kin.
+QString mensagem(const Relacionamento& r);
+// The count the run refuses on (1 or more), and the records behind it.
+QString contagem(const Relacionamento& r, const QString& filtroContas, const QString& filtroDeducoes);
+QString registros(const Relacionamento& r, const QString& filtroContas, const QString& filtroDeducoes);
+
+}  // namespace checagens
