@@ -85,4 +85,8 @@ Rodape rodape(QWidget* janela, QBoxLayout* raiz) {
   return r;
 }
 
+void desligaEdicoes(QWidget* janela) {
+  for (QLineEdit* e : janela->findChildren<QLineEdit*>()) e->disconnect(janela);
+}
+
 }  // namespace controlesfiltro

@@ -41,4 +41,8 @@ struct Rodape {
 };
 Rodape rodape(QWidget* janela, QBoxLayout* raiz);
 
+// QDialog's destructor hides the window, and the focus leaving an edit then sends editingFinished to a
+// window whose own part is already destroyed: a window's destructor cuts its edits' exits first.
+void desligaEdicoes(QWidget* janela);
+
 }  // namespace controlesfiltro

@@ -43,7 +43,7 @@ TfrmconsolidacaoDespesaCat1::TfrmconsolidacaoDespesaCat1(Tdm& dm, QWidget* paren
   };
 }
 
-TfrmconsolidacaoDespesaCat1::~TfrmconsolidacaoDespesaCat1() = default;
+TfrmconsolidacaoDespesaCat1::~TfrmconsolidacaoDespesaCat1() { controlesfiltro::desligaEdicoes(this); }
 
 void TfrmconsolidacaoDespesaCat1::constroi() {
   auto* raiz = new QVBoxLayout(this);

@@ -174,7 +174,7 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(Tdm& dm, QWidget*
   resize(900, 620);
 }
 
-TfrmconsolidacaocomparaReceita::~TfrmconsolidacaocomparaReceita() = default;
+TfrmconsolidacaocomparaReceita::~TfrmconsolidacaocomparaReceita() { controlesfiltro::desligaEdicoes(this); }
 
 void TfrmconsolidacaocomparaReceita::protegido(const std::function<void()>& acao) {
   try {
