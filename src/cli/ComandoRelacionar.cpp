@@ -28,10 +28,7 @@ struct Opcoes {
   QString importar, exportar, listar;
 };
 
-int usoErrado(const QString& why) {
-  std::fprintf(stderr, "%s\nUso:\n%s", qUtf8Printable(why), kUsoRelacionar);
-  return UsoErrado;
-}
+int usoErrado(const QString& why) { return ::usoErrado(why, kUsoRelacionar); }
 
 QString textoOuVazio(const QVariant& v) {
   const QString t = v.toString().trimmed();

@@ -15,24 +15,18 @@ const char* const kUsoVerificar =
 
 namespace {
 
-int usoErrado(const QString& why) {
-  std::fprintf(stderr, "%s\nUso:\n%s", qUtf8Printable(why), kUsoVerificar);
-  return UsoErrado;
-}
+int usoErrado(const QString& why) { return ::usoErrado(why, kUsoVerificar); }
 
 }  // namespace
 
 int verificar(QStringList args, QTextStream& out) {
   TelaLinhaDeComando tela;
   bool ok = true;
-  for (const QString& opcao : {QStringLiteral("--bimestre"), QStringLiteral("--empresa")}) {
-    const qsizetype at = args.indexOf(opcao);
-    if (at < 0) continue;
-    if (at + 1 >= args.size()) return usoErrado(opcao + " precisa de um valor.");
-    if (opcao == QLatin1String("--bimestre")) tela.bimestre = args.at(at + 1).toInt(&ok);
-    else tela.empresa = args.at(at + 1);
-    args.remove(at, 2);
-  }
+  const QString bimestre = tiraOpcao(args, QStringLiteral("--bimestre"), ok);
+  if (!ok) return usoErrado(QStringLiteral("--bimestre precisa de um valor."));
+  tela.empresa = tiraOpcao(args, QStringLiteral("--empresa"), ok);
+  if (!ok) return usoErrado(QStringLiteral("--empresa precisa de um valor."));
+  if (!bimestre.isEmpty()) tela.bimestre = bimestre.toInt(&ok);
   if (!ok || tela.bimestre < 1 || tela.bimestre > 6) return usoErrado(QStringLiteral("--bimestre precisa de um número de 1 a 6."));
   tela.receitas = !args.removeOne(QStringLiteral("--sem-receitas"));
   tela.despesas = !args.removeOne(QStringLiteral("--sem-despesas"));

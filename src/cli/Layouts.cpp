@@ -20,10 +20,7 @@ const char* const kUsoLayouts =
 
 namespace {
 
-int usoErrado(const QString& porque) {
-  std::fprintf(stderr, "%s\nUso:\n%s", qUtf8Printable(porque), kUsoLayouts);
-  return UsoErrado;
-}
+int usoErrado(const QString& porque) { return ::usoErrado(porque, kUsoLayouts); }
 
 // The manager asks names through its input box and confirms deletions and "Original" with a question:
 // on the command line the name is the one given and the command itself is the confirmation. Messages go

@@ -91,8 +91,7 @@ int relatorioDespesa(const QStringList& args, QTextStream& out) {
   try {
     pedido = interpretaRelatorioDespesa(args);
   } catch (const UsoInvalido& e) {
-    std::fprintf(stderr, "%s\nUso:\n%s", qUtf8Printable(e.mensagem), kUsoRelatorioDespesa);
-    return UsoErrado;
+    return usoErrado(e.mensagem, kUsoRelatorioDespesa);
   }
   if (pedido.campos) {
     for (const QString& nome : agrupamentos::nomes()) out << nome << "\n";

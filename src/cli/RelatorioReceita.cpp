@@ -18,19 +18,6 @@ int usoErrado(const QString& porque) {
   return UsoErrado;
 }
 
-// Takes "--name VALUE" out of args; `ok` turns false when the value is missing.
-QString tira(QStringList& args, const QString& nome, bool& ok) {
-  const qsizetype at = args.indexOf(nome);
-  if (at < 0) return {};
-  if (at + 1 >= args.size()) {
-    ok = false;
-    return {};
-  }
-  const QString valor = args.at(at + 1);
-  args.remove(at, 2);
-  return valor;
-}
-
 bool dataValida(const QString& texto) { return QDate::fromString(texto, QStringLiteral("dd/MM/yyyy")).isValid(); }
 
 }  // namespace
@@ -39,16 +26,16 @@ int relatorioReceita(QStringList args, QTextStream& out) {
   bool ok = true;
   relatorios::EscolhasReceita e;
   relatorios::SaidaRelatorio saida;
-  e.dataInicial = tira(args, QStringLiteral("--de"), ok);
-  e.dataFinal = tira(args, QStringLiteral("--ate"), ok);
-  const QString agrupar = tira(args, QStringLiteral("--agrupar"), ok);
-  const QString empresa = tira(args, QStringLiteral("--empresa"), ok);
-  const QString grupo = tira(args, QStringLiteral("--grupo"), ok);
-  e.layout = tira(args, QStringLiteral("--layout"), ok);
-  e.titulo = tira(args, QStringLiteral("--titulo"), ok);
-  const QString usuario = tira(args, QStringLiteral("--usuario"), ok);
-  saida.pdf = tira(args, QStringLiteral("--pdf"), ok);
-  saida.xlsx = tira(args, QStringLiteral("--xlsx"), ok);
+  e.dataInicial = tiraOpcao(args, QStringLiteral("--de"), ok);
+  e.dataFinal = tiraOpcao(args, QStringLiteral("--ate"), ok);
+  const QString agrupar = tiraOpcao(args, QStringLiteral("--agrupar"), ok);
+  const QString empresa = tiraOpcao(args, QStringLiteral("--empresa"), ok);
+  const QString grupo = tiraOpcao(args, QStringLiteral("--grupo"), ok);
+  e.layout = tiraOpcao(args, QStringLiteral("--layout"), ok);
+  e.titulo = tiraOpcao(args, QStringLiteral("--titulo"), ok);
+  const QString usuario = tiraOpcao(args, QStringLiteral("--usuario"), ok);
+  saida.pdf = tiraOpcao(args, QStringLiteral("--pdf"), ok);
+  saida.xlsx = tiraOpcao(args, QStringLiteral("--xlsx"), ok);
   if (!ok) return usoErrado(QStringLiteral("Falta o valor de uma opção."));
   if (!args.isEmpty()) return usoErrado(QStringLiteral("Argumento inesperado: ") + args.first());
   if (!dataValida(e.dataInicial)) return usoErrado(QStringLiteral("--de precisa de uma data dd/mm/aaaa válida."));

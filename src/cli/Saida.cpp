@@ -40,3 +40,20 @@ int executa(const std::function<int()>& command) {
     return ErroDeDados;
   }
 }
+
+QString tiraOpcao(QStringList& args, const QString& nome, bool& ok) {
+  const qsizetype at = args.indexOf(nome);
+  if (at < 0) return {};
+  if (at + 1 >= args.size()) {
+    ok = false;
+    return {};
+  }
+  const QString valor = args.at(at + 1);
+  args.remove(at, 2);
+  return valor;
+}
+
+int usoErrado(const QString& porque, const char* uso) {
+  std::fprintf(stderr, "%s\nUso:\n%s", qUtf8Printable(porque), uso);
+  return UsoErrado;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Exit statuses of the command line.
@@ -13,3 +14,9 @@ enum Status : int {
 
 // Runs a command, turning the domain's outcomes into an exit status; errors not shown yet are printed.
 int executa(const std::function<int()>& command);
+
+// Takes "--name VALUE" out of args; empty when absent. `ok` turns false when the value is missing.
+QString tiraOpcao(QStringList& args, const QString& nome, bool& ok);
+
+// Wrong usage: the reason, then the command's usage lines, on the error output; returns UsoErrado.
+int usoErrado(const QString& porque, const char* uso);

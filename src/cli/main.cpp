@@ -45,19 +45,6 @@ int usoErrado(const QString& why) {
   return UsoErrado;
 }
 
-// Takes "--name VALUE" out of args; empty when absent. `ok` turns false when the value is missing.
-QString opcao(QStringList& args, const QString& name, bool* ok) {
-  const qsizetype at = args.indexOf(name);
-  if (at < 0) return {};
-  if (at + 1 >= args.size()) {
-    *ok = false;
-    return {};
-  }
-  const QString value = args.at(at + 1);
-  args.remove(at, 2);
-  return value;
-}
-
 // Laying a report out measures its texts, which takes the graphical application; the command line never
 // shows a window, so it runs on the offscreen platform unless told otherwise. Other commands keep the
 // plain core application.
@@ -84,7 +71,7 @@ int main(int argc, char** argv) {
   QTextStream out(stdout);
 
   bool ok = true;
-  const QString pastaIni = opcao(args, "--pasta-ini", &ok);
+  const QString pastaIni = tiraOpcao(args, "--pasta-ini", ok);
   if (!ok) return usoErrado(QStringLiteral("--pasta-ini precisa de uma pasta."));
   if (!pastaIni.isEmpty()) config::setProgramFolder(pastaIni);
 
@@ -94,11 +81,11 @@ int main(int argc, char** argv) {
   }
   if (command == "gerar") {
     comandos::OpcoesGerar opcoes;
-    const QString bimestre = opcao(args, "--bimestre", &ok);
-    opcoes.saida = opcao(args, "--saida", &ok);
-    opcoes.empresa = opcao(args, "--empresa", &ok);
-    opcoes.usuario = opcao(args, "--usuario", &ok);
-    opcoes.relatorios = opcao(args, "--relatorios", &ok);
+    const QString bimestre = tiraOpcao(args, "--bimestre", ok);
+    opcoes.saida = tiraOpcao(args, "--saida", ok);
+    opcoes.empresa = tiraOpcao(args, "--empresa", ok);
+    opcoes.usuario = tiraOpcao(args, "--usuario", ok);
+    opcoes.relatorios = tiraOpcao(args, "--relatorios", ok);
     if (!ok) return usoErrado(QStringLiteral("Falta o valor de uma opção."));
     opcoes.receitas = !args.removeOne("--sem-receitas");
     opcoes.despesas = !args.removeOne("--sem-despesas");
@@ -112,7 +99,7 @@ int main(int argc, char** argv) {
   if (command == "relacionar") return comandos::relacionar(args, out);
   if (command == "verificar") return comandos::verificar(args, out);
   if (command == "demo") {
-    const QString escalaText = opcao(args, "--escala", &ok);
+    const QString escalaText = tiraOpcao(args, "--escala", ok);
     if (!ok) return usoErrado(QStringLiteral("--escala precisa de um número."));
     int escala = 1;
     if (!escalaText.isEmpty()) {
