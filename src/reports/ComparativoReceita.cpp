@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "data/Entidade.h"
 #include "data/FontesRelatorio.h"
@@ -11,7 +13,9 @@
 #include "data/Tdm.h"
 #include "data/XmlDocumentos.h"
 #include "platform/db/Firebird.h"
+#include "platform/db/DbError.h"
 #include "platform/db/RowSet.h"
+#include "platform/report/CompactRowSet.h"
 #include "platform/db/SqlText.h"
 #include "platform/core/Outcomes.h"
 #include "platform/ui/UserInterface.h"
@@ -145,35 +149,55 @@ void ComparativoReceita::carregaCargos(const EscolhasReceita& e) {
   relatorio_->addPipeline(report::makeRowSet(QStringLiteral("PipeCargos"), campos, {linha}));
 }
 
+QString ComparativoReceita::textoConsulta(const QString& filtro) {
+  return QStringLiteral("select A.*, RECDIS.EMPRESA, RECDIS.VINGRUPO, RECDIS.VINCODIGO, RECDIS.FONINDUSO, "
+                       "RECDIS.FONGRUPO, RECDIS.FONCODIGO, RECDIS.FONRO, FR.DESCRICAO AS FONRONOME, "
+                       "TABEMPRESA.NOME AS NOMEEMPRESA, FONINDUSO.DESCRICAO AS NOMEINDUSO, "
+                       "FONGRUPO.FONGRUPODESC AS NOMEFONGRUPO, FONCODIGO.FONCODIGODESC AS NOMEFONCODIGO, "
+                       "VINGRUPO.VINGRUPONOME, VINCODIGO.VINCODIGONOME "
+                       "FROM RECEITA_NIVEL(?, ?) A "
+                       "INNER JOIN RECDIS ON RECDIS.FICHA = A.FICHA "
+                       "LEFT JOIN FONRO FR ON FR.FONRO = RECDIS.FONRO "
+                       "LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = RECDIS.EMPRESA "
+                       "LEFT JOIN FONINDUSO ON FONINDUSO.FONINDUSO = RECDIS.FONINDUSO "
+                       "LEFT JOIN FONGRUPO ON FONGRUPO.FONGRUPO = RECDIS.FONGRUPO "
+                       "LEFT JOIN FONCODIGO ON FONCODIGO.FONCODIGO = RECDIS.FONCODIGO "
+                       "LEFT JOIN VINGRUPO ON VINGRUPO.VINGRUPO = RECDIS.VINGRUPO "
+                       "LEFT JOIN VINCODIGO ON VINCODIGO.VINGRUPO = RECDIS.VINGRUPO "
+                       "AND VINCODIGO.VINCODIGO = RECDIS.VINCODIGO") +
+         filtro + QStringLiteral(" ");
+}
+
 void ComparativoReceita::carregaDados(const EscolhasReceita& e, const FiltroSql& f) {
   const QDate inicio = dataValida(e.dataInicial, QStringLiteral("data inicial"));
   const QDate fim = dataValida(e.dataFinal, QStringLiteral("data final"));
-  const QString sql =
-      QStringLiteral("select A.*, RECDIS.EMPRESA, RECDIS.VINGRUPO, RECDIS.VINCODIGO, RECDIS.FONINDUSO, "
-                     "RECDIS.FONGRUPO, RECDIS.FONCODIGO, RECDIS.FONRO, FR.DESCRICAO AS FONRONOME, "
-                     "TABEMPRESA.NOME AS NOMEEMPRESA, FONINDUSO.DESCRICAO AS NOMEINDUSO, "
-                     "FONGRUPO.FONGRUPODESC AS NOMEFONGRUPO, FONCODIGO.FONCODIGODESC AS NOMEFONCODIGO, "
-                     "VINGRUPO.VINGRUPONOME, VINCODIGO.VINCODIGONOME "
-                     "FROM RECEITA_NIVEL(?, ?) A "
-                     "INNER JOIN RECDIS ON RECDIS.FICHA = A.FICHA "
-                     "LEFT JOIN FONRO FR ON FR.FONRO = RECDIS.FONRO "
-                     "LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = RECDIS.EMPRESA "
-                     "LEFT JOIN FONINDUSO ON FONINDUSO.FONINDUSO = RECDIS.FONINDUSO "
-                     "LEFT JOIN FONGRUPO ON FONGRUPO.FONGRUPO = RECDIS.FONGRUPO "
-                     "LEFT JOIN FONCODIGO ON FONCODIGO.FONCODIGO = RECDIS.FONCODIGO "
-                     "LEFT JOIN VINGRUPO ON VINGRUPO.VINGRUPO = RECDIS.VINGRUPO "
-                     "LEFT JOIN VINCODIGO ON VINCODIGO.VINGRUPO = RECDIS.VINGRUPO "
-                     "AND VINCODIGO.VINCODIGO = RECDIS.VINCODIGO") +
-      f.texto + QStringLiteral(" ");
+  const QString sql = textoConsulta(f.texto);
   QVariantList valores{inicio, fim};
   valores += f.valores;
-  RowSet linhas = dm_.consultaExercicio(sql, valores);
+  // The rows stream into a compact store (a capital's budget has tens of thousands of records), read
+  // forward only so that the driver keeps no copy of them either.
+  fb::notifyStatement(dm_.Conexao(), sql, valores);
+  QSqlQuery q(dm_.Conexao());
+  q.setForwardOnly(true);
+  if (!q.prepare(sql)) throw DatabaseError::from(q.lastError(), sql.left(200));
+  for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
+  if (!q.exec()) throw DatabaseError::from(q.lastError(), sql.left(200));
+  const QSqlRecord registro = q.record();
+  QStringList campos;
+  for (int i = 0; i < registro.count(); ++i) campos << registro.fieldName(i).toUpper();
   // SALDO: what is still to be collected.
-  linhas.fields << QStringLiteral("SALDO");
-  const int atual = linhas.fieldIndex(QStringLiteral("ORCADA_ATUAL"));
-  const int arrecadado = linhas.fieldIndex(QStringLiteral("ATUAL"));
-  for (QVariantList& linha : linhas.rows) linha << linha.value(atual).toDouble() - linha.value(arrecadado).toDouble();
-  relatorio_->setDataPipeline(report::makeRowSet(QStringLiteral("query2"), linhas.fields, linhas.rows));
+  const int atual = int(campos.indexOf(QStringLiteral("ORCADA_ATUAL")));
+  const int arrecadado = int(campos.indexOf(QStringLiteral("ATUAL")));
+  auto linhas = std::make_shared<report::CompactRowSet>(QStringLiteral("query2"), campos + QStringList{QStringLiteral("SALDO")});
+  while (q.next()) {
+    QVariantList linha;
+    linha.reserve(registro.count() + 1);
+    for (int i = 0; i < registro.count(); ++i) linha << fb::suiteValue(q.value(i), registro.field(i));
+    linha << linha.value(atual).toDouble() - linha.value(arrecadado).toDouble();
+    linhas->appendRow(linha);
+  }
+  if (q.lastError().isValid()) throw DatabaseError::from(q.lastError(), sql.left(200));
+  relatorio_->setDataPipeline(linhas);
 }
 
 void ComparativoReceita::cabecalho(const EscolhasReceita& e) {

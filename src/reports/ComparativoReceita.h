@@ -71,6 +71,8 @@ class ComparativoReceita {
   // The steps of the print, for the layout manager's preview and the tests.
   FiltroSql filtro(const EscolhasReceita& escolhas, const QString& condicaoEntidade) const;
   void configuraGrupos(const EscolhasReceita& escolhas);
+  // The report query: the period's two dates bound first, then the filter's values.
+  static QString textoConsulta(const QString& filtro);
   // Reads the rows of the period into the report's data pipeline ("query2"); AppError for a bad date.
   void carregaDados(const EscolhasReceita& escolhas, const FiltroSql& filtro);
   // The signatories of the entity at the end date (pipeline "PipeCargos").

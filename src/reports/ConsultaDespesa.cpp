@@ -4,7 +4,13 @@
 
 #include "data/Tdm.h"
 #include "platform/db/Firebird.h"
-#include "platform/db/RowSet.h"
+#include "platform/db/DbError.h"
+#include "platform/report/CompactRowSet.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <functional>
 
 namespace consultadespesa {
 namespace {
@@ -122,10 +128,44 @@ QString chave(const QVariantList& linha, const QList<int>& colunas) {
   return k;
 }
 
-QList<int> colunas(const RowSet& conjunto, const QStringList& nomes) {
+QList<int> colunas(const QStringList& campos, const QStringList& nomes) {
   QList<int> out;
-  for (const QString& n : nomes) out << conjunto.fieldIndex(n);
+  for (const QString& n : nomes) {
+    int i = -1;
+    for (int k = 0; k < campos.size() && i < 0; ++k)
+      if (campos[k].compare(n, Qt::CaseInsensitive) == 0) i = k;
+    out << i;
+  }
   return out;
+}
+
+QList<int> colunas(const QSqlRecord& r, const QStringList& nomes) {
+  QStringList campos;
+  for (int i = 0; i < r.count(); ++i) campos << r.fieldName(i);
+  return colunas(campos, nomes);
+}
+
+// Runs a statement forward only and hands each row, its values as the suite sees them (CHAR padding
+// cut), to the function `comeco` returns once it has seen the columns. Nothing is kept on the way: the
+// driver's own cache of the rows is off. DatabaseError on a failing statement.
+using Linha = std::function<void(QVariantList)>;
+void percorre(QSqlDatabase db, const QString& sql, const QVariantList& valores,
+              const std::function<Linha(const QSqlRecord&)>& comeco) {
+  fb::notifyStatement(db, sql, valores);
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  if (!q.prepare(sql)) throw DatabaseError::from(q.lastError(), sql.left(200));
+  for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
+  if (!q.exec()) throw DatabaseError::from(q.lastError(), sql.left(200));
+  const QSqlRecord r = q.record();
+  const Linha linha = comeco(r);
+  while (q.next()) {
+    QVariantList l;
+    l.reserve(r.count());
+    for (int i = 0; i < r.count(); ++i) l << fb::suiteValue(q.value(i), r.field(i));
+    linha(std::move(l));
+  }
+  if (q.lastError().isValid()) throw DatabaseError::from(q.lastError(), sql.left(200));
 }
 
 double numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
@@ -158,73 +198,85 @@ QString textoAlteracoes() {
       "order by a.ficha, a.desdobro, a.VINGRUPO,  a.vincodigo");
 }
 
-std::shared_ptr<report::RowSetPipeline> abre(Tdm& dm, const QDate& inicio, const QDate& fim, const QString& filtro) {
+QStringList textos(const QString& filtro) { return {textoAlteracoes(), textoPercentual(filtro), textoRelatorio(filtro)}; }
+
+std::shared_ptr<report::Pipeline> abre(Tdm& dm, const QDate& inicio, const QDate& fim, const QString& filtro) {
   const QVariantList periodo{inicio, fim};
-  const RowSet alteracoes = dm.consultaExercicio(textoAlteracoes(), periodo);
-  const RowSet percentuais = dm.consultaExercicio(textoPercentual(filtro), periodo);
-  RowSet dados = dm.consultaExercicio(textoRelatorio(filtro), periodo);
-
-  // The report fields: the query's, each looked-up name in place of a query column of that name, then
-  // the alteration data and the computed amounts.
-  QStringList nomes = dados.fields;
-  const auto acrescenta = [&](const QString& nome) {
-    int i = -1;
-    for (int k = 0; k < nomes.size(); ++k)
-      if (nomes[k].compare(nome, Qt::CaseInsensitive) == 0) i = k;
-    if (i < 0) {
-      nomes << nome;
-      i = int(nomes.size()) - 1;
-    }
-    return i;
-  };
-  QList<int> destinoProcura;
-  for (const Procura& p : procuras()) destinoProcura << acrescenta(QString::fromLatin1(p.campo));
-  QList<int> destinoAlteracao;
-  for (const QString& a : kAlteracoes) destinoAlteracao << acrescenta(a);
-  QList<int> destinoCalculado;
-  for (const QString& c : kCalculados) destinoCalculado << acrescenta(c);
-  for (QVariantList& linha : dados.rows)
-    while (linha.size() < nomes.size()) linha << QVariant();
-
-  // Names by key, each table read once.
-  for (int i = 0; i < procuras().size(); ++i) {
-    const Procura& p = procuras()[i];
-    const RowSet tabela = dm.consultaExercicio(QStringLiteral("select * from ") + QString::fromLatin1(p.tabela));
-    const QList<int> chaveTabela = colunas(tabela, p.chaveTabela);
-    const int coluna = tabela.fieldIndex(QString::fromLatin1(p.coluna));
-    QHash<QString, QVariant> nomesPorChave;
-    for (const QVariantList& l : tabela.rows) nomesPorChave.insert(chave(l, chaveTabela), l.value(coluna));
-    const QList<int> chaveRelatorio = colunas(dados, p.chaveRelatorio);
-    for (QVariantList& linha : dados.rows) linha[destinoProcura[i]] = nomesPorChave.value(chave(linha, chaveRelatorio));
-  }
+  QSqlDatabase db = dm.Conexao();
 
   QHash<QString, QVariantList> alteracaoPorChave;
-  const QList<int> chaveAlt = colunas(alteracoes, kChaveAlteracoes);
-  const QList<int> valoresAlt = colunas(alteracoes, {"ALTERACAOMAISMES", "ALTERACAOMENOSMES", "SALDOALTERACAOMES"});
-  for (const QVariantList& l : alteracoes.rows) {
-    QVariantList v;
-    for (int c : valoresAlt) v << l.value(c);
-    alteracaoPorChave.insert(chave(l, chaveAlt), v);
-  }
+  percorre(db, textoAlteracoes(), periodo, [&](const QSqlRecord& r) {
+    const QList<int> chaveAlt = colunas(r, kChaveAlteracoes);
+    const QList<int> valoresAlt = colunas(r, {"ALTERACAOMAISMES", "ALTERACAOMENOSMES", "SALDOALTERACAOMES"});
+    return [=, &alteracaoPorChave](const QVariantList& l) {
+      QVariantList v;
+      for (int c : valoresAlt) v << l.value(c);
+      alteracaoPorChave.insert(chave(l, chaveAlt), v);
+    };
+  });
   QHash<QString, QVariant> percentualPorFicha;
-  for (const QVariantList& l : percentuais.rows) percentualPorFicha.insert(l.value(0).toString().trimmed(), l.value(1));
-
-  const QList<int> chaveLinhaAlt = colunas(dados, kChaveAlteracoes);
-  const int ficha = dados.fieldIndex(QStringLiteral("FICHA"));
-  const int dotac = dados.fieldIndex(QStringLiteral("DOTAC")), altdo = dados.fieldIndex(QStringLiteral("ALTDO"));
-  const int empatual = dados.fieldIndex(QStringLiteral("EMPATUAL"));
-  const int pagoatual = dados.fieldIndex(QStringLiteral("PAGOATUAL"));
-  for (QVariantList& linha : dados.rows) {
-    const auto alt = alteracaoPorChave.constFind(chave(linha, chaveLinhaAlt));
-    for (int k = 0; k < destinoAlteracao.size(); ++k)
-      linha[destinoAlteracao[k]] = alt == alteracaoPorChave.constEnd() ? QVariant() : alt->value(k);
-    const double dotacAtual = numero(linha.value(dotac)) + numero(linha.value(altdo));
-    linha[destinoCalculado[0]] = dotacAtual;
-    linha[destinoCalculado[1]] = numero(linha.value(empatual)) - numero(linha.value(pagoatual));
-    linha[destinoCalculado[2]] = dotacAtual - numero(linha.value(empatual));
-    linha[destinoCalculado[3]] = percentualPorFicha.value(linha.value(ficha).toString().trimmed());
+  percorre(db, textoPercentual(filtro), periodo, [&](const QSqlRecord&) {
+    return [&](const QVariantList& l) { percentualPorFicha.insert(l.value(0).toString().trimmed(), l.value(1)); };
+  });
+  // Names by key, each table read once.
+  QList<QHash<QString, QVariant>> nomesPorChave;
+  for (const Procura& p : procuras()) {
+    QHash<QString, QVariant>& nomes = nomesPorChave.emplace_back();
+    percorre(db, QStringLiteral("select * from ") + QString::fromLatin1(p.tabela), {}, [&](const QSqlRecord& r) {
+      const QList<int> chaveTabela = colunas(r, p.chaveTabela);
+      const int coluna = r.indexOf(QString::fromLatin1(p.coluna));
+      return [=, &nomes](const QVariantList& l) { nomes.insert(chave(l, chaveTabela), l.value(coluna)); };
+    });
   }
-  return report::makeRowSet(QStringLiteral("query2"), nomes, std::move(dados.rows));
+
+  // The report rows, as the query gives them one by one: each looked-up name in place of a query column
+  // of that name, then the alteration data and the computed amounts, straight into the compact store.
+  std::shared_ptr<report::CompactRowSet> dados;
+  percorre(db, textoRelatorio(filtro), periodo, [&](const QSqlRecord& r) {
+    QStringList nomes;
+    for (int i = 0; i < r.count(); ++i) nomes << r.fieldName(i).toUpper();
+    const QStringList campos = nomes;
+    const auto acrescenta = [&](const QString& nome) {
+      int i = -1;
+      for (int k = 0; k < nomes.size(); ++k)
+        if (nomes[k].compare(nome, Qt::CaseInsensitive) == 0) i = k;
+      if (i < 0) {
+        nomes << nome;
+        i = int(nomes.size()) - 1;
+      }
+      return i;
+    };
+    QList<int> destinoProcura, destinoAlteracao, destinoCalculado;
+    QList<QList<int>> chaveProcura;
+    for (const Procura& p : procuras()) {
+      destinoProcura << acrescenta(QString::fromLatin1(p.campo));
+      chaveProcura << colunas(campos, p.chaveRelatorio);
+    }
+    for (const QString& a : kAlteracoes) destinoAlteracao << acrescenta(a);
+    for (const QString& c : kCalculados) destinoCalculado << acrescenta(c);
+    dados = std::make_shared<report::CompactRowSet>(QStringLiteral("query2"), nomes);
+    const QList<int> chaveLinhaAlt = colunas(campos, kChaveAlteracoes);
+    const int ficha = int(campos.indexOf(QStringLiteral("FICHA")));
+    const int dotac = int(campos.indexOf(QStringLiteral("DOTAC"))), altdo = int(campos.indexOf(QStringLiteral("ALTDO")));
+    const int empatual = int(campos.indexOf(QStringLiteral("EMPATUAL")));
+    const int pagoatual = int(campos.indexOf(QStringLiteral("PAGOATUAL")));
+    const int largura = int(nomes.size());
+    return [=, &dados, &nomesPorChave, &alteracaoPorChave, &percentualPorFicha](QVariantList linha) {
+      while (linha.size() < largura) linha << QVariant();
+      for (int i = 0; i < destinoProcura.size(); ++i)
+        linha[destinoProcura[i]] = nomesPorChave[i].value(chave(linha, chaveProcura[i]));
+      const auto alt = alteracaoPorChave.constFind(chave(linha, chaveLinhaAlt));
+      for (int k = 0; k < destinoAlteracao.size(); ++k)
+        linha[destinoAlteracao[k]] = alt == alteracaoPorChave.constEnd() ? QVariant() : alt->value(k);
+      const double dotacAtual = numero(linha.value(dotac)) + numero(linha.value(altdo));
+      linha[destinoCalculado[0]] = dotacAtual;
+      linha[destinoCalculado[1]] = numero(linha.value(empatual)) - numero(linha.value(pagoatual));
+      linha[destinoCalculado[2]] = dotacAtual - numero(linha.value(empatual));
+      linha[destinoCalculado[3]] = percentualPorFicha.value(linha.value(ficha).toString().trimmed());
+      dados->appendRow(linha);
+    };
+  });
+  return dados;
 }
 
 }  // namespace consultadespesa

@@ -26,7 +26,10 @@ QString textoPercentual(const QString& filtro);
 // start, end, end).
 QString textoAlteracoes();
 
-// Reads the three queries and returns the report data as the pipeline "query2". DatabaseError on a
-// failing statement.
-std::shared_ptr<report::RowSetPipeline> abre(Tdm& dm, const QDate& inicio, const QDate& fim, const QString& filtro);
+// The statements abre runs, in its order, each with "?" for the start and end dates.
+QStringList textos(const QString& filtro);
+
+// Reads the three queries and returns the report data as the pipeline "query2", kept compact (see
+// report::CompactRowSet): the rows stream from the database into it. DatabaseError on a failing statement.
+std::shared_ptr<report::Pipeline> abre(Tdm& dm, const QDate& inicio, const QDate& fim, const QString& filtro);
 }  // namespace consultadespesa

@@ -51,7 +51,7 @@ class TRelatorioDespesa {
 
   report::Report& Relatorio() { return *relatorio_; }
   // The report data of the last prepara (nullptr when closed).
-  const report::RowSetPipeline* query2() const { return query2_.get(); }
+  const report::Pipeline* query2() const { return query2_.get(); }
   // The SQL filter of the last prepara.
   const QString& filtro() const { return filtro_; }
 
@@ -79,7 +79,7 @@ class TRelatorioDespesa {
   Tdm& dm_;
   QString rd_ = QStringLiteral("T");
   std::unique_ptr<report::Report> relatorio_;
-  std::shared_ptr<report::RowSetPipeline> query2_;
+  std::shared_ptr<report::Pipeline> query2_;
   QString filtro_;
   QDate inicio_{2013, 1, 1}, fim_{2013, 1, 31};
 };

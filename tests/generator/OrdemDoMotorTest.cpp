@@ -1,0 +1,106 @@
+// Rows that tie on a query's sort keys, many of them: the demo municipality at a scale where the FUNDEB
+// records of sub-function 361 share one account by the hundreds, so the engine sorts them in several
+// batches. The run's own plan gives each query the rows the query itself gives, in the same order,
+// without running the procedure again.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <algorithm>
+
+#include "data/Configuracao.h"
+#include "db/SuiteDatabases.h"
+#include "generator/PlanoDeLeitura.h"
+#include "platform/db/Firebird.h"
+
+namespace {
+
+using statements::ExpenseFilter;
+
+// The query's rows in order, each as what the merge takes from the first row of its sort keys (sub-function,
+// account, description, SIOPE field, type), and every row with every value, in any order: where rows tie
+// on the sort keys and agree in all the merge takes, their order is left open.
+struct Linhas {
+  QStringList ordem;
+  QStringList todas;
+  bool operator==(const Linhas&) const = default;
+};
+
+void PrintTo(const Linhas& l, std::ostream* os) { *os << l.ordem.join('\n').toStdString(); }
+
+Linhas linhas(const LinhasDaConsulta& l) {
+  Linhas out;
+  const ClientDataSet& d = *l.dados;
+  const auto valores = [&](int r, std::initializer_list<const char*> campos) {
+    QStringList v;
+    for (const char* campo : campos) {
+      const int c = d.fieldIndex(QString::fromLatin1(campo));
+      v << (c < 0 ? QStringLiteral("-") : d.valueAt(r, c).toString());
+    }
+    return v.join('|');
+  };
+  for (const int r : l.linhas) {
+    out.ordem << valores(r, {"SUBFUNCAO", "CODIGO", "NOME", "SIOPE_ID", "CAMPO_PLANILHA", "TIPO"});
+    out.todas << valores(r, {"FICHA", "CATEC", "SUBFUNCAO", "NOME", "SIOPE_ID", "CAMPO_PLANILHA", "TIPO", "CODIGO",
+                             "DOT_ATUAL", "EMPENHADO", "LIQUIDADO", "PAGO"});
+  }
+  out.todas.sort();
+  return out;
+}
+
+TEST(OrdemDoMotor, ManyTiedRowsComeAsTheQueryOverTheProcedureGivesThem) {
+  QTemporaryDir pasta;
+  const suite::DemoPaths caminhos = suite::demoPaths(pasta.path() + "/demo");
+  suite::createDemoInstallation(caminhos.root, {200, 2018, true});
+  const Periodo periodo = Periodo::doBimestre(QStringLiteral("6"), 2018);
+  const auto abre = [](const QString& base, const QString& nome) {
+    return fb::open(fb::ConnectionSettings{base}, nome);
+  };
+  QSqlDatabase atual = abre(caminhos.exercise, QStringLiteral("ordem-atual"));
+  QSqlDatabase seguinte = abre(caminhos.following, QStringLiteral("ordem-seguinte"));
+
+  struct Caso {
+    const char* nome;
+    ExpenseFilter filtro;
+  };
+  const QList<Caso> casos = {
+      {"FUNDEB, sub-function 361", ExpenseFilter{{"FM", "FO"}, {QStringLiteral("361"), false}, {}, {}, {}, {}}},
+      {"own resources, the sub-function list", ExpenseFilter{{"EI", "EF", "NV"}, {QString(), true}, {}, {}, {}, {}}},
+      {"every type, sub-function 365 (creche)",
+       ExpenseFilter{{"EF", "EI", "ED", "NV", "QE", "FM", "FO"}, {QStringLiteral("365"), false}, {}, {},
+                     statements::InfantColumn::Creche, {}}},
+  };
+  {
+    PlanoLiteral literal(periodo, [&] { return atual; }, [&] { return seguinte; });
+    PlanoConjunto conjunto(periodo, caminhos.exercise, [&] { return seguinte; });
+    conjunto.anuncia([&] {
+      PlanoDeLeitura::Anuncio a;
+      for (const Caso& c : casos) {
+        a.atuais << c.filtro;
+        a.seguintes << c.filtro;
+      }
+      return a;
+    });
+    qsizetype fundeb = 0;
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.nome);
+      const Linhas esperadas = linhas(literal.secao(c.filtro));
+      ASSERT_FALSE(esperadas.todas.isEmpty());
+      EXPECT_EQ(linhas(conjunto.secao(c.filtro)), esperadas);
+      if (fundeb == 0) fundeb = esperadas.todas.size();
+      // The following year's appropriation of the account most records share.
+      QMap<QString, int> porConta;
+      for (const QString& l : esperadas.todas) ++porConta[l.section('|', 7, 7)];
+      const QString conta = std::max_element(porConta.begin(), porConta.end()).key();
+      EXPECT_EQ(linhas(conjunto.orcadoSeguinte(c.filtro, conta)), linhas(literal.orcadoSeguinte(c.filtro, conta)));
+    }
+    // The FUNDEB query's records of two types share one account by the hundreds: more rows than the
+    // engine sorts in one batch of memory.
+    EXPECT_GE(fundeb, 1200);
+  }
+  atual = QSqlDatabase();
+  seguinte = QSqlDatabase();
+  fb::close(QStringLiteral("ordem-atual"));
+  fb::close(QStringLiteral("ordem-seguinte"));
+}
+
+}  // namespace
