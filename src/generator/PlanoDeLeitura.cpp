@@ -60,8 +60,12 @@ LinhasDaConsulta PlanoLiteral::fundeb(const ExpenseFilter& filtro, const QString
 
 struct PlanoConjunto::Periodo_ {
   std::shared_ptr<ClientDataSet> dados;
-  QStringList condicoes;           // the CONDICAO<i> columns, as expenseCondition writes them
-  std::vector<int> colunaCondicao;
+  QStringList condicoes;           // the conditions, in the order of the marks of CONDICOES
+  std::vector<QByteArray> marcas;  // per row: '1' for each condition the row meets
+  std::vector<qint64> ficha;       // per row
+  std::vector<QString> categoria;  // per row: a category of the procedure behind it (CATEC_MOVIMENTO)
+  std::vector<int> chave;          // the eight columns a query groups on
+  std::vector<int> somas;          // the columns of the sums of DOTAC, ALTDO, EMPATUAL, LIQATUAL, PAGOATUAL
   std::vector<QString> subfuncao;  // per row, as the database compares it (without trailing blanks)
   std::vector<QString> conta;      // per row, the same; null accounts are marked apart
   std::vector<bool> contaNula;
@@ -81,7 +85,6 @@ PlanoConjunto::PlanoConjunto(const Periodo& periodo, const QString& base, Conexa
 }
 
 PlanoConjunto::~PlanoConjunto() {
-  preparadas_.clear();
   periodoAtual_.reset();
   periodoSeguinte_.reset();
   if (seguinteEmTransacao_ && seguinte_.isOpen()) seguinte_.rollback();
@@ -126,15 +129,32 @@ std::shared_ptr<PlanoConjunto::Periodo_> PlanoConjunto::carrega(QSqlDatabase db,
   }
   p->dados = std::make_shared<ClientDataSet>(QStringLiteral("qrPeriodo"));
   const auto data = [](const QString& ddmmyyyy) { return QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy")); };
-  p->dados->loadFromSql(db, statements::expensePeriod(valores, p->condicoes, tipos, subfuncoes, p->entidade),
+  QHash<qint64, QByteArray> marcasDaFicha;
+  {
+    ClientDataSet marcas(QStringLiteral("qrMarcas"));
+    marcas.loadFromSql(db, statements::expenseMarks(p->condicoes, tipos, subfuncoes, p->entidade), QVariantList{});
+    for (int r = 0; r < marcas.recordCount(); ++r)
+      marcasDaFicha.insert(marcas.valueAt(r, 0).toLongLong(), marcas.valueAt(r, 1).toString().toLatin1());
+  }
+  p->dados->loadFromSql(db, statements::expensePeriod(valores, tipos, subfuncoes, p->entidade),
                         QVariantMap{{QStringLiteral(":DATAINI"), data(periodo_.DTI)},
                                     {QStringLiteral(":DATAFIM"), data(periodo_.DTF)}});
   const ClientDataSet& d = *p->dados;
-  for (int i = 0; i < p->condicoes.size(); ++i) p->colunaCondicao.push_back(d.fieldIndex("CONDICAO" + QString::number(i)));
   const int subfuncao = d.fieldIndex(QStringLiteral("SUBFUNCAO"));
   const int codigo = d.fieldIndex(QStringLiteral("CODIGO"));
+  const int ficha = d.fieldIndex(QStringLiteral("FICHA"));
+  const int movimento = d.fieldIndex(QStringLiteral("CATEC_MOVIMENTO"));
+  for (int c = 0; c < 8; ++c) p->chave.push_back(c);  // FICHA ... CODIGO, as the head selects them
+  if (valores == statements::PeriodAmounts::Current)
+    for (const char* coluna : {"SOMA_DOTAC", "SOMA_ALTDO", "EMPENHADO", "LIQUIDADO", "PAGO"})
+      p->somas.push_back(d.fieldIndex(QString::fromLatin1(coluna)));
+  else
+    p->somas = {d.fieldIndex(QStringLiteral("DOT_ATUAL")), -1, -1, -1, -1};
   for (int r = 0; r < d.recordCount(); ++r) {
     p->todas.push_back(r);
+    p->ficha.push_back(d.valueAt(r, ficha).toLongLong());
+    p->marcas.push_back(marcasDaFicha.value(p->ficha.back()));
+    p->categoria.push_back(semBrancos(d.valueAt(r, movimento)));
     p->subfuncao.push_back(semBrancos(d.valueAt(r, subfuncao)));
     const QVariant conta = d.valueAt(r, codigo);
     p->conta.push_back(semBrancos(conta));
@@ -150,11 +170,92 @@ LinhasDaConsulta PlanoConjunto::escolhe(const Periodo_& p, const ExpenseFilter& 
   const qsizetype condicao = p.condicoes.indexOf(statements::expenseCondition(filtro));
   if (condicao < 0 || filtro.entity != p.entidade)
     throw std::logic_error("expense query not announced to the reading plan");
-  const int coluna = p.colunaCondicao[static_cast<size_t>(condicao)];
   LinhasDaConsulta escolhidas{p.dados, {}};
-  for (int r : candidatas)
-    if (p.dados->valueAt(r, coluna).toInt() == 1) escolhidas.linhas.push_back(r);
+  for (int r : candidatas) {
+    const QByteArray& m = p.marcas[static_cast<size_t>(r)];
+    if (condicao < m.size() && m.at(condicao) == '1') escolhidas.linhas.push_back(r);
+  }
   return escolhidas;
+}
+
+QMap<QString, QString> PlanoConjunto::tiposDoProcedimento(QSqlDatabase db) {
+  QMap<QString, QString> tipos;
+  QSqlQuery q = fb::exec(db, statements::procedureOutputTypes());
+  while (q.next())
+    tipos.insert(q.value(0).toString().trimmed().toUpper(),
+                 statements::sqlType(q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt(),
+                                     q.value(5).toInt()));
+  return tipos;
+}
+
+// Rows tie on a query's sort keys: the engine's own order, from the query's statement over the keys of
+// its rows (see statements::keysSource), mapped back to the period's rows. Where that cannot be done (a
+// column type not known, rows that do not match), the query itself is asked, over the procedure.
+LinhasDaConsulta PlanoConjunto::naOrdemDoMotor(QSqlDatabase db, const Periodo_& p, const LinhasDaConsulta& linhas,
+                                               QMap<QString, QString>& tipos,
+                                               const std::function<QString(const QString&)>& sql,
+                                               const QVariantList& valores) {
+  const auto executa = [&](const QString& texto) {
+    fb::notifyStatement(db, texto, valores);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(texto)) throw DatabaseError::from(q.lastError(), texto.left(200));
+    for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
+    if (!q.exec()) throw DatabaseError::from(q.lastError(), texto.left(200));
+    auto dados = std::make_shared<ClientDataSet>(QStringLiteral("qrDespesa"));
+    dados->loadFromQuery(q);
+    return dados;
+  };
+  if (tipos.isEmpty()) tipos = tiposDoProcedimento(db);
+  // Rows that tie carry their groups' sums, as the engine compares them; the others need only be there.
+  QList<statements::KeyRow> chaves;
+  bool exatas = true;
+  for (size_t n = 0; n < linhas.linhas.size(); ++n) {
+    const int r = linhas.linhas[n];
+    const auto i = static_cast<size_t>(r);
+    statements::KeyRow k{p.ficha[i], p.categoria[i], {}};
+    const auto empata = [&](size_t m) {
+      if (m >= linhas.linhas.size()) return false;
+      const auto j = static_cast<size_t>(linhas.linhas[m]);
+      return p.subfuncao[i] == p.subfuncao[j] && p.contaNula[i] == p.contaNula[j] && p.conta[i] == p.conta[j];
+    };
+    if ((n > 0 && empata(n - 1)) || empata(n + 1)) {
+      static const char* const kColunas[] = {"DOTAC", "ALTDO", "EMPATUAL", "LIQATUAL", "PAGOATUAL"};
+      for (int c = 0; c < 5; ++c) {
+        const int coluna = p.somas[static_cast<size_t>(c)];
+        const QString literal = coluna < 0 ? QStringLiteral("0")
+                                           : statements::amountLiteral(p.dados->valueAt(r, coluna),
+                                                                       tipos.value(QString::fromLatin1(kColunas[c])));
+        exatas = exatas && !literal.isEmpty();
+        k.amounts << literal;
+      }
+    }
+    chaves << k;
+  }
+  const QString fonte = exatas ? statements::keysSource(tipos, chaves) : QString();
+  if (!fonte.isEmpty()) {
+    const auto chave = [](const ClientDataSet& d, int r, const std::vector<int>& colunas) {
+      QString k;
+      for (const int c : colunas) {
+        const QVariant v = d.valueAt(r, c);
+        k += v.isNull() ? QStringLiteral("\x1e") : v.toString();
+        k += QChar(0x1f);
+      }
+      return k;
+    };
+    QMultiHash<QString, int> porChave;
+    for (const int r : linhas.linhas) porChave.insert(chave(*p.dados, r, p.chave), r);
+    const std::shared_ptr<ClientDataSet> ordem = executa(statements::keysPrefix() + sql(fonte));
+    LinhasDaConsulta ordenadas{p.dados, {}};
+    for (int r = 0; r < ordem->recordCount(); ++r) {
+      const auto it = porChave.find(chave(*ordem, r, p.chave));
+      if (it == porChave.end()) break;
+      ordenadas.linhas.push_back(it.value());
+      porChave.erase(it);
+    }
+    if (porChave.isEmpty() && ordenadas.linhas.size() == linhas.linhas.size()) return ordenadas;
+  }
+  return todasAsLinhas(executa(sql(statements::procedureSource(periodo_))));
 }
 
 // Rows equal in a query's sort keys (sub-function and account) come in an order of the engine's own,
@@ -176,8 +277,9 @@ bool PlanoConjunto::ordemDoMotor(const Periodo_& p, const LinhasDaConsulta& l) c
 LinhasDaConsulta PlanoConjunto::secao(const ExpenseFilter& filtro) {
   if (!periodoAtual_) periodoAtual_ = carrega(atual_, statements::PeriodAmounts::Current, atuais_);
   LinhasDaConsulta linhas = escolhe(*periodoAtual_, filtro, periodoAtual_->todas);
-  if (ordemDoMotor(*periodoAtual_, linhas)) return consulta(atual_, statements::expenseSection(periodo_, filtro));
-  return linhas;
+  if (!ordemDoMotor(*periodoAtual_, linhas)) return linhas;
+  return naOrdemDoMotor(atual_, *periodoAtual_, linhas, tiposAtual_,
+                        [&](const QString& fonte) { return statements::expenseSectionFrom(fonte, filtro); });
 }
 
 LinhasDaConsulta PlanoConjunto::orcadoSeguinte(const ExpenseFilter& filtro, const QString& conta) {
@@ -186,25 +288,15 @@ LinhasDaConsulta PlanoConjunto::orcadoSeguinte(const ExpenseFilter& filtro, cons
   const auto it = periodoSeguinte_->porConta.constFind(fb::withoutPadding(conta).toString());
   LinhasDaConsulta linhas = escolhe(*periodoSeguinte_, filtro, it == periodoSeguinte_->porConta.constEnd() ? nenhuma : *it);
   if (!ordemDoMotor(*periodoSeguinte_, linhas)) return linhas;
-  // Asked again for many accounts: prepared once, run with the account bound.
-  const QString sql = statements::expenseFollowingYearBound(periodo_, filtro);
-  std::shared_ptr<QSqlQuery>& query = preparadas_[sql];
-  if (!query) {
-    query = std::make_shared<QSqlQuery>(seguinte());
-    query->setForwardOnly(true);
-    if (!query->prepare(sql)) throw DatabaseError::from(query->lastError(), sql.left(200));
-  }
-  fb::notifyStatement(seguinte(), sql, {conta});
-  query->bindValue(0, conta);
-  if (!query->exec()) throw DatabaseError::from(query->lastError(), sql.left(200));
-  auto dados = std::make_shared<ClientDataSet>(QStringLiteral("qrSeguinte"));
-  dados->loadFromQuery(*query);
-  return todasAsLinhas(std::move(dados));
+  return naOrdemDoMotor(
+      seguinte(), *periodoSeguinte_, linhas, tiposSeguinte_,
+      [&](const QString& fonte) { return statements::expenseFollowingYearBoundFrom(fonte, filtro); }, {conta});
 }
 
 LinhasDaConsulta PlanoConjunto::fundeb(const ExpenseFilter& filtro, const QString& tipo) {
   if (!periodoAtual_) periodoAtual_ = carrega(atual_, statements::PeriodAmounts::Current, atuais_);
   LinhasDaConsulta linhas = escolhe(*periodoAtual_, registrosFundeb(filtro, tipo), periodoAtual_->todas);
-  if (ordemDoMotor(*periodoAtual_, linhas)) return consulta(atual_, statements::fundebRecords(periodo_, filtro, tipo));
-  return linhas;
+  if (!ordemDoMotor(*periodoAtual_, linhas)) return linhas;
+  return naOrdemDoMotor(atual_, *periodoAtual_, linhas, tiposAtual_,
+                        [&](const QString& fonte) { return statements::fundebRecordsFrom(fonte, filtro, tipo); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -25,9 +26,11 @@ struct LinhasDaConsulta {
 // - PlanoConjunto, the run's own: one DESPESA_NIVEL query per period and database answers every expense
 //   query at once (each query's rows are picked in memory by 0/1 columns the database works out with
 //   the query's own conditions). Where a query's rows tie on its sort keys but differ in what the merge
-//   takes from the first of them, the order is the engine's alone, and that query is asked on its own.
-//   Every read of a database happens in one snapshot transaction, so the figures come from one moment
-//   however many users post movements meanwhile;
+//   takes from the first of them, the order is the engine's alone: the query's own statement is asked
+//   over the keys of its rows instead of the procedure (statements::keysSource), which the engine sorts
+//   as it would sort the query's rows, without running the procedure again. Every read of a database
+//   happens in one snapshot transaction, so the figures come from one moment however many users post
+//   movements meanwhile;
 // - PlanoLiteral: every expense query on its own and one following-year query per account, each in a
 //   transaction of its own: the statement sequence the generator ran first, kept so that the
 //   benchmarks and tests can measure and compare against it. No command or window offers it.
@@ -92,6 +95,10 @@ class PlanoConjunto : public PlanoDeLeitura {
   LinhasDaConsulta escolhe(const Periodo_& p, const statements::ExpenseFilter& filtro,
                            const std::vector<int>& candidatas) const;
   bool ordemDoMotor(const Periodo_& p, const LinhasDaConsulta& linhas) const;
+  LinhasDaConsulta naOrdemDoMotor(QSqlDatabase db, const Periodo_& p, const LinhasDaConsulta& linhas,
+                                  QMap<QString, QString>& tipos, const std::function<QString(const QString&)>& sql,
+                                  const QVariantList& valores = {});
+  static QMap<QString, QString> tiposDoProcedimento(QSqlDatabase db);
 
   Periodo periodo_;
   QString nomeConexao_;
@@ -101,5 +108,5 @@ class PlanoConjunto : public PlanoDeLeitura {
   bool seguinteEmTransacao_ = false;
   QList<statements::ExpenseFilter> atuais_, seguintes_;
   std::shared_ptr<Periodo_> periodoAtual_, periodoSeguinte_;
-  QHash<QString, std::shared_ptr<QSqlQuery>> preparadas_;  // following-year queries asked account by account
+  QMap<QString, QString> tiposAtual_, tiposSeguinte_;  // DESPESA_NIVEL's output column types, read when needed
 };

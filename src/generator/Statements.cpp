@@ -2,6 +2,9 @@
 
 #include "platform/db/SqlText.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace statements {
 namespace {
 
@@ -13,6 +16,8 @@ const QString kCurrentAmounts =
     QStringLiteral(", (SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL, SUM(A.EMPATUAL) AS EMPENHADO, "
                    "SUM(A.LIQATUAL) AS LIQUIDADO, SUM(A.PAGOATUAL) AS PAGO");
 const QString kAppropriation = QStringLiteral(", (SUM(A.DOTAC)) AS DOT_ATUAL");
+// The two parts of DOT_ATUAL, which a query's rows carry as they are sorted.
+const QString kCurrentParts = QStringLiteral(", SUM(A.DOTAC) AS SOMA_DOTAC, SUM(A.ALTDO) AS SOMA_ALTDO");
 
 // The salário-educação revenue record.
 const QString kSalaryRevenue = QStringLiteral("(RECDIS.CODRE LIKE '1718.05.1.1%')");
@@ -21,11 +26,19 @@ QString rioGrandeDoSulLinks() { return QStringLiteral("(D.VINGRUPO||D.VINCODIGO)
 
 }  // namespace
 
+QString procedureSource(const Periodo& periodo) {
+  return "DESPESA_NIVEL(" + sql::quoted(dataComPontos(periodo.DTI)) + "," + sql::quoted(dataComPontos(periodo.DTF)) +
+         ") as A";
+}
+
 QString expenseHead(const Periodo& periodo, const QString& valueColumns, const QStringList& types) {
+  return expenseHeadFrom(procedureSource(periodo), valueColumns, types);
+}
+
+QString expenseHeadFrom(const QString& source, const QString& valueColumns, const QStringList& types) {
   return "SELECT D.FICHA, D.CATEC, D.SUBFUNCAO, C.NOME, D.SIOPE_ID, M.CAMPO_PLANILHA, D.TIPO, C.CONTA_SIOPE as "
          "CODIGO" +
-         valueColumns + " FROM DESPESA_NIVEL(" + sql::quoted(dataComPontos(periodo.DTI)) + "," +
-         sql::quoted(dataComPontos(periodo.DTF)) + ") as A " + "INNER JOIN DESDIS AS D on D.FICHA = A.FICHA " +
+         valueColumns + " FROM " + source + " " + "INNER JOIN DESDIS AS D on D.FICHA = A.FICHA " +
          "INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC " + "LEFT JOIN SIOPE_TIPO M ON M.SIOPE_ID = D.SIOPE_ID " +
          "WHERE (D.EXTRA = 'N') " + "    AND (D.TIPO IN (" + quotedList(types) + ")) " + "    AND (D.FUNCAO = '12') ";
 }
@@ -62,26 +75,42 @@ QString expenseCondition(const ExpenseFilter& filter) {
          entityClause(filter.entity) + columnClause(filter.column) + filter.salary;
 }
 
-QString expensePeriod(PeriodAmounts amounts, const QStringList& conditions, const QStringList& types,
-                      const QStringList& subfunctions, std::optional<qint64> entity) {
-  QString flags;
-  QString groups = QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8");
-  for (int i = 0; i < conditions.size(); ++i) {
-    flags += ", CASE WHEN " + conditions[i] + " THEN 1 ELSE 0 END AS CONDICAO" + QString::number(i);
-    groups += ", " + QString::number(9 + i);
-  }
+namespace {
+
+QString periodFilter(const QStringList& types, const QStringList& subfunctions, std::optional<qint64> entity) {
+  return "WHERE (D.EXTRA = 'N') " + QStringLiteral("    AND (D.TIPO IN (") + quotedList(types) + ")) " +
+         "    AND (D.FUNCAO = '12') " + "    AND (D.SUBFUNCAO IN (" + quotedList(subfunctions) + ")) " +
+         entityClause(entity);
+}
+
+}  // namespace
+
+QString expensePeriod(PeriodAmounts amounts, const QStringList& types, const QStringList& subfunctions,
+                      std::optional<qint64> entity) {
   return "SELECT D.FICHA, D.CATEC, D.SUBFUNCAO, C.NOME, D.SIOPE_ID, M.CAMPO_PLANILHA, D.TIPO, C.CONTA_SIOPE as "
-         "CODIGO" +
-         flags + (amounts == PeriodAmounts::Current ? kCurrentAmounts : kAppropriation) +
+         "CODIGO, MIN(C.CATEC) AS CATEC_MOVIMENTO" +
+         (amounts == PeriodAmounts::Current ? kCurrentAmounts + kCurrentParts : kAppropriation) +
          " FROM DESPESA_NIVEL(:DATAINI,:DATAFIM) as A " + "INNER JOIN DESDIS AS D on D.FICHA = A.FICHA " +
          "INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC " + "LEFT JOIN SIOPE_TIPO M ON M.SIOPE_ID = D.SIOPE_ID " +
-         "WHERE (D.EXTRA = 'N') " + "    AND (D.TIPO IN (" + quotedList(types) + ")) " +
-         "    AND (D.FUNCAO = '12') " + "    AND (D.SUBFUNCAO IN (" + quotedList(subfunctions) + ")) " +
-         entityClause(entity) + "GROUP BY " + groups + " ORDER BY D.SUBFUNCAO, C.CONTA_SIOPE, 1, 2, 4, 5, 6, 7 ";
+         periodFilter(types, subfunctions, entity) +
+         "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 ORDER BY D.SUBFUNCAO, C.CONTA_SIOPE, 1, 2, 4, 5, 6, 7 ";
+}
+
+QString expenseMarks(const QStringList& conditions, const QStringList& types, const QStringList& subfunctions,
+                     std::optional<qint64> entity) {
+  QStringList marks;
+  for (const QString& condition : conditions) marks << "(CASE WHEN " + condition + " THEN '1' ELSE '0' END)";
+  return "SELECT D.FICHA, CAST(" + (marks.isEmpty() ? QStringLiteral("''") : marks.join(QStringLiteral(" || "))) +
+         " AS VARCHAR(" + QString::number(std::max<qsizetype>(1, conditions.size())) + ")) AS CONDICOES FROM DESDIS D " +
+         periodFilter(types, subfunctions, entity);
 }
 
 QString expenseSection(const Periodo& periodo, const ExpenseFilter& filter) {
-  return expenseHead(periodo, kCurrentAmounts, filter.types) + subfunctionClause(filter.subfunction) +
+  return expenseSectionFrom(procedureSource(periodo), filter);
+}
+
+QString expenseSectionFrom(const QString& source, const ExpenseFilter& filter) {
+  return expenseHeadFrom(source, kCurrentAmounts, filter.types) + subfunctionClause(filter.subfunction) +
          filter.resource + entityClause(filter.entity) + columnClause(filter.column) + filter.salary + expenseTail();
 }
 
@@ -92,14 +121,129 @@ QString expenseFollowingYear(const Periodo& periodo, const ExpenseFilter& filter
 }
 
 QString expenseFollowingYearBound(const Periodo& periodo, const ExpenseFilter& filter) {
-  return expenseHead(periodo, kAppropriation, filter.types) + "    AND (C.CONTA_SIOPE = ?) " +
+  return expenseFollowingYearBoundFrom(procedureSource(periodo), filter);
+}
+
+QString expenseFollowingYearBoundFrom(const QString& source, const ExpenseFilter& filter) {
+  return expenseHeadFrom(source, kAppropriation, filter.types) + "    AND (C.CONTA_SIOPE = ?) " +
          subfunctionClause(filter.subfunction) + filter.resource + entityClause(filter.entity) +
          columnClause(filter.column) + filter.salary + expenseTail();
 }
 
 QString fundebRecords(const Periodo& periodo, const ExpenseFilter& filter, const QString& type) {
-  return expenseHead(periodo, QString(), {type}) + subfunctionClause(filter.subfunction) +
+  return fundebRecordsFrom(procedureSource(periodo), filter, type);
+}
+
+QString fundebRecordsFrom(const QString& source, const ExpenseFilter& filter, const QString& type) {
+  return expenseHeadFrom(source, QString(), {type}) + subfunctionClause(filter.subfunction) +
          entityClause(filter.entity) + columnClause(filter.column) + expenseTail();
+}
+
+QString procedureOutputTypes() {
+  return QStringLiteral(
+      "SELECT TRIM(P.RDB$PARAMETER_NAME), F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE, F.RDB$FIELD_SCALE, "
+      "F.RDB$FIELD_PRECISION, F.RDB$CHARACTER_LENGTH FROM RDB$PROCEDURE_PARAMETERS P "
+      "INNER JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE "
+      "WHERE P.RDB$PROCEDURE_NAME = 'DESPESA_NIVEL' AND P.RDB$PARAMETER_TYPE = 1");
+}
+
+namespace {
+
+// The rows travel as texts of fixed-width entries (record, category, each amount; an amount left blank
+// is null), read back by their position: a handful of parse nodes however many rows, where a literal
+// per value would make the statement slow to prepare.
+constexpr int kRecordWidth = 11;
+constexpr int kCategoryWidth = 25;
+constexpr int kAmountWidth = 21;
+constexpr int kEntryWidth = kRecordWidth + kCategoryWidth + 5 * kAmountWidth;
+constexpr int kEntriesPerText = 200;  // about 28,000 characters, under the engine's limit for one text
+
+}  // namespace
+
+QString keysPrefix() {
+  return "WITH RECURSIVE KEYS_N (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM KEYS_N WHERE N < " +
+         QString::number(kEntriesPerText - 1) + ") ";
+}
+
+QString keysSource(const QMap<QString, QString>& types, const QList<KeyRow>& rows) {
+  static const QStringList kAmounts = {"DOTAC", "ALTDO", "EMPATUAL", "LIQATUAL", "PAGOATUAL"};
+  for (const QString& column : QStringList{"FICHA", "CATEC"} + kAmounts)
+    if (types.value(column).isEmpty()) return {};
+  QStringList texts;
+  QList<int> counts;
+  for (qsizetype at = 0; at < rows.size(); at += kEntriesPerText) {
+    QString text;
+    const QList<KeyRow> chunk = rows.mid(at, kEntriesPerText);
+    for (const KeyRow& row : chunk) {
+      const QString record = QString::number(row.record);
+      if (row.record < 0 || record.size() > kRecordWidth || row.category.size() > kCategoryWidth) return {};
+      // Positions count single bytes: a category of other characters goes by the procedure instead.
+      for (const QChar c : row.category)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e || c == QLatin1Char('\'')) return {};
+      text += record.rightJustified(kRecordWidth, '0') + row.category.leftJustified(kCategoryWidth, ' ');
+      for (qsizetype k = 0; k < kAmounts.size(); ++k) {
+        const QString amount = row.amounts.size() == kAmounts.size() ? row.amounts.at(k) : QStringLiteral("0");
+        if (amount.size() > kAmountWidth) return {};
+        text += (amount == QLatin1String("NULL") ? QString() : amount).rightJustified(kAmountWidth, ' ');
+      }
+    }
+    texts << text;
+    counts << int(chunk.size());
+  }
+  if (texts.isEmpty()) return {};
+  const auto at = [](int offset, int width) {
+    return "SUBSTRING(T.L FROM KEYS_N.N * " + QString::number(kEntryWidth) + " + " + QString::number(offset + 1) +
+           " FOR " + QString::number(width) + ")";
+  };
+  QStringList branches;
+  for (qsizetype t = 0; t < texts.size(); ++t) {
+    // Every expression stands beyond the text's last entry too (as null): the engine may work one out
+    // before it applies the branch's own condition.
+    QString select = "SELECT CAST(NULLIF(" + at(0, kRecordWidth) + ", '') AS " + types.value("FICHA") + "), CAST(TRIM(" +
+                     at(kRecordWidth, kCategoryWidth) + ") AS " + types.value("CATEC") + ")";
+    for (qsizetype k = 0; k < kAmounts.size(); ++k)
+      select += ", CAST(NULLIF(TRIM(" + at(kRecordWidth + kCategoryWidth + int(k) * kAmountWidth, kAmountWidth) +
+                "), '') AS " + types.value(kAmounts.at(k)) + ")";
+    branches << select + " FROM (SELECT _WIN1252 " + sql::quoted(texts.at(t)) +
+                    " AS L FROM RDB$DATABASE) T CROSS JOIN KEYS_N WHERE KEYS_N.N < " + QString::number(counts.at(t));
+  }
+  return "(" + branches.join(QStringLiteral(" UNION ALL ")) +
+         ") as A (FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, PAGOATUAL)";
+}
+
+QString amountLiteral(const QVariant& value, const QString& type) {
+  if (value.isNull()) return QStringLiteral("NULL");
+  int scale = 0;
+  if (type.startsWith(QLatin1String("NUMERIC(")) || type.startsWith(QLatin1String("DECIMAL(")))
+    scale = type.section(',', 1).chopped(1).toInt();
+  else if (type != QLatin1String("SMALLINT") && type != QLatin1String("INTEGER") && type != QLatin1String("BIGINT"))
+    return {};  // a binary floating type: its exact value cannot be written back in decimals here
+  const double v = value.toDouble();
+  // Exact only while the amount in its smallest unit fits a double's mantissa.
+  if (!(std::abs(v) * std::pow(10.0, scale) < 4.0e15)) return {};
+  return QString::number(v, 'f', scale);
+}
+
+QString sqlType(int fieldType, int subType, int scale, int precision, int characterLength) {
+  const QString numeric = QStringLiteral("%1(%2,%3)").arg(subType == 2 ? "DECIMAL" : "NUMERIC");
+  switch (fieldType) {
+    case 7:
+      return scale < 0 ? numeric.arg(precision > 0 ? precision : 4).arg(-scale) : QStringLiteral("SMALLINT");
+    case 8:
+      return scale < 0 ? numeric.arg(precision > 0 ? precision : 9).arg(-scale) : QStringLiteral("INTEGER");
+    case 16:
+      return scale < 0 ? numeric.arg(precision > 0 ? precision : 18).arg(-scale) : QStringLiteral("BIGINT");
+    case 10:
+      return QStringLiteral("FLOAT");
+    case 27:
+      return QStringLiteral("DOUBLE PRECISION");
+    case 14:
+      return QStringLiteral("CHAR(%1)").arg(characterLength);
+    case 37:
+      return QStringLiteral("VARCHAR(%1)").arg(characterLength);
+    default:
+      return {};
+  }
 }
 
 QString quotedList(const QStringList& values) {

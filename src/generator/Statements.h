@@ -1,6 +1,8 @@
 #pragma once
+#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 #include "generator/Periodo.h"
@@ -33,8 +35,11 @@ struct ExpenseFilter {
   QString salary;                // the salário-educação clause; empty: none
 };
 
-// The parts, in the order a query puts them.
+// The parts, in the order a query puts them. The head reads DESPESA_NIVEL for the period ("... as A"), or
+// the source given (the rows of a query with its keys only, see keysSource).
+QString procedureSource(const Periodo& periodo);
 QString expenseHead(const Periodo& periodo, const QString& valueColumns, const QStringList& types);
+QString expenseHeadFrom(const QString& source, const QString& valueColumns, const QStringList& types);
 QString accountClause(const QString& account);
 QString subfunctionClause(const Subfunction& subfunction);
 QString entityClause(std::optional<qint64> entity);
@@ -43,12 +48,46 @@ QString expenseTail();
 
 // A section query: current appropriation, committed, liquidated and paid per record and account.
 QString expenseSection(const Periodo& periodo, const ExpenseFilter& filter);
+QString expenseSectionFrom(const QString& source, const ExpenseFilter& filter);
 // The following year's appropriation of one account, narrowed as the section query that found it.
 QString expenseFollowingYear(const Periodo& periodo, const ExpenseFilter& filter, const QString& account);
 // The same with the account bound to its one "?", for a query prepared once and run per account.
 QString expenseFollowingYearBound(const Periodo& periodo, const ExpenseFilter& filter);
+QString expenseFollowingYearBoundFrom(const QString& source, const ExpenseFilter& filter);
 // The FUNDEB records of one kind ("FO" or "FM") without amounts; every resource counts.
 QString fundebRecords(const Periodo& periodo, const ExpenseFilter& filter, const QString& type);
+QString fundebRecordsFrom(const QString& source, const ExpenseFilter& filter, const QString& type);
+
+// ---- a query's own order, without the procedure
+//
+// Rows that tie on a query's sort keys come in an order of the engine's sort: it compares whole rows,
+// sort keys first and then every value the row carries, within each batch of rows it sorts in memory,
+// and merges such batches on the sort keys alone; how many rows a batch holds follows from the width
+// of the rows. The query's own statement over a source that gives the same records and categories with
+// the procedure's own column types, and to the rows that tie the sums their groups have, hands the
+// engine's sort the same rows, of the same width, in the same order (its grouping makes them so) and
+// with the same values where they decide: it puts them as the query over the procedure would.
+
+// The output columns of DESPESA_NIVEL: name, field type, sub-type, scale, precision, character length.
+QString procedureOutputTypes();
+// The SQL type of a column from those (NUMERIC(18,2), VARCHAR(12)...); empty for a type not expected here.
+QString sqlType(int fieldType, int subType, int scale, int precision, int characterLength);
+// One row of a query as keysSource gives it: its budget record, the category of the procedure's rows
+// behind it, and the sums its group adds up to (DOTAC, ALTDO, EMPATUAL,
+// LIQATUAL, PAGOATUAL as SQL literals, "NULL" for none), or none (every amount zero).
+struct KeyRow {
+  qint64 record = 0;
+  QString category;     // the category of the procedure's rows behind it
+  QStringList amounts;
+};
+// The source "(...) as A (FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, PAGOATUAL)" of those rows, cast
+// to `types` (column name -> SQL type of the procedure's output), for a statement that begins with
+// keysPrefix(). Empty when a type is missing, a value does not fit, or there is no row.
+QString keysPrefix();
+QString keysSource(const QMap<QString, QString>& types, const QList<KeyRow>& rows);
+// An amount as an exact SQL literal of a column of `type` ("NULL" for a null); empty when that cannot be
+// written exactly (a binary floating type, or beyond a double's exact integers).
+QString amountLiteral(const QVariant& value, const QString& type);
 
 // ---- the period's rows of every expense query at once
 
@@ -59,13 +98,19 @@ QString expenseCondition(const ExpenseFilter& filter);
 // What the period query answers besides the head's columns.
 enum class PeriodAmounts { Current, Appropriation };
 
-// One query for the period answering every expense query at once: the head's columns, one 0/1 column
-// CONDICAO<i> per condition of `conditions` (expenseCondition texts: whether the query would return the
-// row), then the amounts, over every type and sub-function of `types` and `subfunctions`. Grouped as each
-// query groups and sorted as they sort, the grouped columns breaking ties (a query of its own leaves the
-// order of such rows to the engine). Binds :DATAINI and :DATAFIM.
-QString expensePeriod(PeriodAmounts amounts, const QStringList& conditions, const QStringList& types,
-                      const QStringList& subfunctions, std::optional<qint64> entity);
+// One query for the period answering every expense query at once: the head's columns, CATEC_MOVIMENTO (a
+// category of DESPESA_NIVEL behind the row, the least), then the amounts (for the current period also
+// SOMA_DOTAC and SOMA_ALTDO, the parts of DOT_ATUAL), over every type and sub-function of `types` and
+// `subfunctions`. Grouped as each query groups and sorted as they sort, the grouped columns breaking
+// ties (a query of its own leaves the order of such rows to the engine). Binds :DATAINI and :DATAFIM.
+QString expensePeriod(PeriodAmounts amounts, const QStringList& types, const QStringList& subfunctions,
+                      std::optional<qint64> entity);
+// Which budget records of those each query takes: FICHA and CONDICOES, one character per condition of
+// `conditions` (expenseCondition texts, which read only the record's own columns), '1' where the query
+// would return the record's rows. Over the budget records alone: the procedure is read once, by
+// expensePeriod, and each condition is worked out once per record.
+QString expenseMarks(const QStringList& conditions, const QStringList& types, const QStringList& subfunctions,
+                     std::optional<qint64> entity);
 // The sub-functions SIOPE counts together with the education function (the list of Subfunction::list).
 const QStringList& subfunctionList();
 

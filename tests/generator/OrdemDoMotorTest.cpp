@@ -4,6 +4,7 @@
 // without running the procedure again.
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -72,6 +73,16 @@ TEST(OrdemDoMotor, ManyTiedRowsComeAsTheQueryOverTheProcedureGivesThem) {
   {
     PlanoLiteral literal(periodo, [&] { return atual; }, [&] { return seguinte; });
     PlanoConjunto conjunto(periodo, caminhos.exercise, [&] { return seguinte; });
+    // The set plan reads the procedure once per database, however the rows tie; the literal plan once
+    // per query of its own.
+    QMap<QString, int> doConjunto;
+    int peloMotor = 0;  // statements that ask the engine's order over the rows' keys
+    bool contando = false;
+    fb::setStatementObserver([&](const fb::Statement& s) {
+      if (!contando) return;
+      if (s.sql.contains(QLatin1String("DESPESA_NIVEL("))) ++doConjunto[s.connection];
+      if (s.sql.contains(QLatin1String("KEYS_N"))) ++peloMotor;
+    });
     conjunto.anuncia([&] {
       PlanoDeLeitura::Anuncio a;
       for (const Caso& c : casos) {
@@ -85,14 +96,23 @@ TEST(OrdemDoMotor, ManyTiedRowsComeAsTheQueryOverTheProcedureGivesThem) {
       SCOPED_TRACE(c.nome);
       const Linhas esperadas = linhas(literal.secao(c.filtro));
       ASSERT_FALSE(esperadas.todas.isEmpty());
+      contando = true;
       EXPECT_EQ(linhas(conjunto.secao(c.filtro)), esperadas);
+      contando = false;
       if (fundeb == 0) fundeb = esperadas.todas.size();
       // The following year's appropriation of the account most records share.
       QMap<QString, int> porConta;
       for (const QString& l : esperadas.todas) ++porConta[l.section('|', 7, 7)];
       const QString conta = std::max_element(porConta.begin(), porConta.end()).key();
-      EXPECT_EQ(linhas(conjunto.orcadoSeguinte(c.filtro, conta)), linhas(literal.orcadoSeguinte(c.filtro, conta)));
+      const Linhas seguintes = linhas(literal.orcadoSeguinte(c.filtro, conta));
+      contando = true;
+      EXPECT_EQ(linhas(conjunto.orcadoSeguinte(c.filtro, conta)), seguintes);
+      contando = false;
     }
+    fb::setStatementObserver({});
+    EXPECT_GT(peloMotor, 0);
+    EXPECT_EQ(doConjunto.size(), 2);
+    for (auto it = doConjunto.cbegin(); it != doConjunto.cend(); ++it) EXPECT_EQ(it.value(), 1) << it.key().toStdString();
     // The FUNDEB query's records of two types share one account by the hundreds: more rows than the
     // engine sorts in one batch of memory.
     EXPECT_GE(fundeb, 1200);

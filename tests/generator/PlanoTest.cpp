@@ -102,6 +102,39 @@ TEST_P(Planos, SameFileAndDocumentsAsTheLiteralStatements) {
   }
 }
 
+// Each period of each database is read once: DESPESA_NIVEL and RECEITA_NIVEL are executed once per database
+// the run reads, also where queries tie on rows of other names (the engine's order of those comes from the
+// query's own statement over the rows' keys, not from the procedure again).
+TEST_P(Planos, EachPeriodOfEachDatabaseIsReadOnce) {
+  Municipio municipio(inst, GetParam().estado);
+  municipio.receitas2018();
+  municipio.despesas2018();
+  municipio.orcamento2019();
+  municipio.variedade();
+  municipio.listasSiope();
+  if (GetParam().siapcV) municipio.sql(municipio.atual, "INSERT INTO TCERS_PARAM (SIAPC) VALUES ('V')");
+  for (const int indice : {2, 5}) {
+    SCOPED_TRACE(QString("bimestre %1").arg(indice + 1).toStdString());
+    TelaTeste tela;
+    tela.caminho = inst.root() + "SIOPE.csv";
+    tela.indice = indice;
+    Tdm dm;
+    TdmGeradorBimestral gerador(dm);
+    gerador.setSeparadorDecimal(",");
+    QMap<QString, int> execucoes;  // "procedure@connection" -> statements that execute it
+    fb::setStatementObserver([&](const fb::Statement& s) {
+      for (const char* procedimento : {"DESPESA_NIVEL(", "RECEITA_NIVEL("})
+        if (s.sql.contains(QLatin1String(procedimento)))
+          ++execucoes[QString(procedimento) + "@" + (s.connection.startsWith("GeradorConexaoSeg") ? "seguinte" : "atual")];
+    });
+    EXPECT_TRUE(gerador.VERIFICA_TELA(tela) && gerador.GERA_ARQUIVO(tela)) << screen.texts().join(" / ").toStdString();
+    fb::setStatementObserver({});
+    QMap<QString, int> esperadas{{"DESPESA_NIVEL(@atual", 1}, {"RECEITA_NIVEL(@atual", 1}};
+    if (indice == 5) esperadas.insert({{"DESPESA_NIVEL(@seguinte", 1}, {"RECEITA_NIVEL(@seguinte", 1}});
+    EXPECT_EQ(execucoes, esperadas);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Estados, Planos,
     ::testing::Values(Familia{"FonteBahia", "BA", false}, Familia{"GrupoDeFonteSaoPaulo", "SP", false},
