@@ -308,9 +308,10 @@ void TfrmGerarBimestral::btnVerificarClick() {
     } fimDaEspera;
     Verificacao verificacao(dm_);
     ultimaVerificacao_ = verificacao.executa(*this, true);
+    ultimosAvisos_ = verificacao.avisos();
   }
-  if (relatorios_) relatorios_->verificacao(ultimaVerificacao_, escolhasDaTela(*this));
-  else ui::showMessage(textoDasPendencias(ultimaVerificacao_), QStringLiteral("Verificar"),
+  if (relatorios_) relatorios_->verificacao(ultimaVerificacao_, ultimosAvisos_, escolhasDaTela(*this));
+  else ui::showMessage(textoDasPendencias(ultimaVerificacao_, ultimosAvisos_), QStringLiteral("Verificar"),
                        ultimaVerificacao_.isEmpty() ? ui::Icon::Information : ui::Icon::Warning);
 }
 

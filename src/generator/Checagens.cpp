@@ -1,6 +1,8 @@
 #include "generator/Checagens.h"
 
+#include <QDate>
 #include <QFileInfo>
+#include <QLocale>
 
 #include "data/Configuracao.h"
 #include "data/Tdm.h"
@@ -63,6 +65,27 @@ RowSet fichas366SemCampo(const Tdm& dm) {
     if (!preenchido(row.value(coluna))) sem << row;
   r.rows = sem;
   return r;
+}
+
+QStringList fichas365SemMarca(const Tdm& dm, const Periodo& periodo, std::optional<qint64> entidade) {
+  // The amounts come from the expense procedure over the whole period: asked only when there is a record.
+  const RowSet quantas = dm.consultaExercicio(statements::infantEducationUnmarked(entidade));
+  if (quantas.isEmpty() || quantas.rows.first().value(0).toInt() == 0) return {};
+  const QString formato = QStringLiteral("dd/MM/yyyy");
+  const RowSet r = dm.consultaExercicio(statements::infantEducationUnmarkedAmounts(entidade),
+                                        {QDate::fromString(periodo.DTI, formato), QDate::fromString(periodo.DTF, formato)});
+  const QLocale local = QLocale::system();
+  const auto valor = [&](int linha, const char* campo) {
+    return local.toString(r.value(linha, QString::fromLatin1(campo)).toDouble(), 'f', 2);
+  };
+  QStringList fichas;
+  for (int i = 0; i < r.rows.size(); ++i)
+    fichas << "Ficha " + r.value(i, QStringLiteral("FICHA")).toString().trimmed() + " - " +
+                  r.value(i, QStringLiteral("CFPRO")).toString().trimmed() + " - Tipo " +
+                  r.value(i, QStringLiteral("TIPO")).toString().trimmed() + " - Dotação atualizada " +
+                  valor(i, "DOT_ATUAL") + " - Empenhado " + valor(i, "EMPENHADO") + " - Liquidado " +
+                  valor(i, "LIQUIDADO") + " - Pago " + valor(i, "PAGO");
+  return fichas;
 }
 
 QStringList recursosProprios(const Tdm& dm) {

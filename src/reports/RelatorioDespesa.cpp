@@ -4,6 +4,7 @@
 #include "data/ImprimeRelatorio.h"
 #include "data/Tdm.h"
 #include "data/XmlDocumentos.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Firebird.h"
 #include "platform/core/Outcomes.h"
 #include "platform/ui/UserInterface.h"
@@ -18,30 +19,28 @@ const QString kAtencao = QStringLiteral("Atenção");
 const QString kLerReserva = QStringLiteral("SELECT RD_DESPESANIVEL AS RD FROM CADCLI ");
 const QColor kDestaque(171, 192, 214);
 
-// Puts the reserve flag back as it was read, however the queries end.
-class ReservaRestaurada {
+// The reserve flag for the queries: set inside a transaction of their own on the exercise connection,
+// which DESPESA_NIVEL reads it in, and rolled back when they end. The change is never committed, so no
+// other user ever sees it and no way this process ends (an error, a signal, SIGKILL, a power cut) can
+// leave it behind: the engine undoes a transaction whose process is gone.
+class ReservaDasConsultas {
  public:
-  ReservaRestaurada(Tdm& dm, QVariant lido) : dm_(dm), lido_(std::move(lido)) {}
-  ~ReservaRestaurada() {
+  ReservaDasConsultas(QSqlDatabase db, bool comReserva) : db_(std::move(db)) {
+    if (!db_.transaction()) throw DatabaseError::from(db_.lastError(), QStringLiteral("início da transação"));
     try {
-      restaura();
+      fb::exec(db_, comReserva ? QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = 'T' ")
+                               : QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = 'F' "));
     } catch (...) {
-      // the error that ended the queries is the one the user sees
+      db_.rollback();
+      throw;
     }
   }
-  void restaura() {
-    if (feito_) return;
-    feito_ = true;
-    const QVariant valor = lido_.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(lido_.toString().left(1));
-    fb::exec(dm_.Conexao(), QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = ?"), {valor});
-  }
-  ReservaRestaurada(const ReservaRestaurada&) = delete;
-  ReservaRestaurada& operator=(const ReservaRestaurada&) = delete;
+  ~ReservaDasConsultas() { db_.rollback(); }
+  ReservaDasConsultas(const ReservaDasConsultas&) = delete;
+  ReservaDasConsultas& operator=(const ReservaDasConsultas&) = delete;
 
  private:
-  Tdm& dm_;
-  QVariant lido_;
-  bool feito_ = false;
+  QSqlDatabase db_;
 };
 
 }  // namespace
@@ -126,11 +125,8 @@ void TRelatorioDespesa::consulta(const filtrodespesa::Opcoes& o, const QString& 
   mensagem(QStringLiteral("Calculando relatório. Aguarde..."));
   ui::port().processEvents();
 
-  // The reserve flag as stored now, set for the queries and put back however they end.
-  const QVariant lido = dm_.consultaExercicio(kLerReserva).value(0, QStringLiteral("RD"));
-  ReservaRestaurada reserva(dm_, lido);
-  fb::exec(dm_.Conexao(), o.ckReserva ? QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = 'T' ")
-                                      : QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = 'F' "));
+  // The reserve flag as the queries see it; the stored value is never changed.
+  ReservaDasConsultas reserva(dm_.Conexao(), o.ckReserva);
   ui::port().beginWait(QString());
   struct FimDaEspera {
     ~FimDaEspera() { ui::port().endWait(); }
@@ -139,7 +135,6 @@ void TRelatorioDespesa::consulta(const filtrodespesa::Opcoes& o, const QString& 
   query2_ = consultadespesa::abre(dm_, inicio, fim, filtro);
   inicio_ = inicio;
   fim_ = fim;
-  reserva.restaura();
 }
 
 bool TRelatorioDespesa::prepara(const filtrodespesa::Opcoes& o) {

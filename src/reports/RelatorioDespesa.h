@@ -15,8 +15,9 @@ class Tdm;
 // and the building of the report at "&Imprimir" (checks, groupings, entity scope, processed split,
 // filter, the three queries with the reserve flag set for their time, the built-in or stored layout).
 //
-// The reserve flag is a setting of the whole suite: it is changed only while the queries run and is put
-// back, exactly as it was read (NULL included), however the print ends.
+// The reserve flag is a setting of the whole suite: the queries see it set as the window asks, inside
+// their own transaction, which is rolled back; the stored value (NULL included) never changes, however
+// the print or the process ends.
 class TRelatorioDespesa {
  public:
   explicit TRelatorioDespesa(Tdm& dm);

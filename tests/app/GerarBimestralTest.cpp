@@ -156,6 +156,49 @@ TEST_F(Janela, AFullRunWritesTheSameFileAsTheGeneratorAndFillsTheStatusList) {
   EXPECT_EQ(j.lstStatus->topLevelItemCount(), 0);
 }
 
+// A record of sub-function 365 marked neither creche nor pré-escola: the run would leave its amounts out
+// of the file. The window says so before the run, in a question whose default goes on; the run lists the
+// record among its status rows (red flag) and writes the file as it always did.
+TEST_F(Janela, RecordsMarkedNeitherCrecheNorPreEscolaAreToldBeforeTheRunAndInItsStatus) {
+  municipio->sql(municipio->atual, "UPDATE DESDIS SET EDCRECHE = 'N', EDPREESCOLA = 'N' WHERE FICHA = 108");
+  TfrmGerarBimestral& j = abre();
+  j.cboReferencia->setCurrentIndex(5);
+  const QString caminho = inst.root() + "SIOPE.csv";
+  j.edCaminho->setText(caminho);
+  const QString ficha = "Ficha 108 - 12.365.0001.2001 - Tipo EF - Dotação atualizada ";
+
+  tela.answers << ui::No;
+  QTest::mouseClick(j.btnGeraArq, Qt::LeftButton);
+  ASSERT_EQ(tela.messages.size(), 1);
+  const ui::Message pergunta = tela.messages.first();
+  EXPECT_EQ(pergunta.icon, ui::Icon::Question);
+  EXPECT_EQ(pergunta.buttons, ui::Yes | ui::No);
+  EXPECT_EQ(pergunta.defaultButton, ui::Yes);
+  EXPECT_EQ(pergunta.title, QString("Atenção"));
+  EXPECT_TRUE(pergunta.text.startsWith(checagens::kInfantilSemMarca + "\r\n\r\n" + ficha)) << pergunta.text.toStdString();
+  EXPECT_TRUE(pergunta.text.endsWith("Deseja gerar o arquivo assim mesmo?"));
+  // No: nothing runs.
+  EXPECT_FALSE(QFile::exists(caminho));
+  EXPECT_EQ(j.lstStatus->topLevelItemCount(), 0);
+  EXPECT_TRUE(j.btnGeraArq->isEnabled());
+
+  // Yes: the run, with the warning among its rows.
+  tela.messages.clear();
+  tela.answers << ui::Yes;
+  QTest::mouseClick(j.btnGeraArq, Qt::LeftButton);
+  ASSERT_FALSE(tela.messages.isEmpty());
+  EXPECT_EQ(tela.messages.last().text, kSucesso);
+  EXPECT_TRUE(QFile::exists(caminho));
+  EXPECT_FALSE(le(caminho).contains("V;1;712;"));
+  const QStringList linhas = resumo(*j.lstStatus);
+  const int aviso = static_cast<int>(linhas.indexOf(checagens::kInfantilSemMarca + "|0|1"));
+  ASSERT_GE(aviso, 0) << linhas.join('\n').toStdString();
+  ASSERT_LT(aviso + 1, linhas.size());
+  EXPECT_TRUE(linhas[aviso + 1].startsWith("    - " + ficha)) << linhas[aviso + 1].toStdString();
+  EXPECT_TRUE(linhas[aviso + 1].endsWith("|0|")) << linhas[aviso + 1].toStdString();
+  EXPECT_TRUE(linhas[aviso + 2].startsWith("Despesas Próprias Custeadas C/ Impostos e Transferências")) << linhas.join('\n').toStdString();
+}
+
 TEST_F(Janela, RefusedInputShowsItsMessagePutsTheFocusThereAndStartsNothing) {
   struct Caso {
     const char* nome;
