@@ -139,6 +139,8 @@ int layouts(QStringList args, QTextStream& out) {
     if (at + o.valores >= args.size()) return usoErrado(QStringLiteral("Falta o valor de %1.").arg(o.nome));
     pedido.acao = o.acao;
     QStringList valores = args.mid(at + 1, o.valores);
+    for (const QString& valor : valores)  // another option, never a name or a file
+      if (valor.startsWith(QLatin1String("--"))) return usoErrado(QStringLiteral("Falta o valor de %1.").arg(o.nome));
     args.remove(at, 1 + o.valores);
     if (o.acao == Acao::Importar) valores = {valores.value(1), valores.value(0)};  // --importar ARQ NOME
     pedido.nome = valores.value(0).trimmed();

@@ -44,13 +44,23 @@ int executa(const std::function<int()>& command) {
 QString tiraOpcao(QStringList& args, const QString& nome, bool& ok) {
   const qsizetype at = args.indexOf(nome);
   if (at < 0) return {};
-  if (at + 1 >= args.size()) {
+  if (at + 1 >= args.size() || args.at(at + 1).startsWith(QLatin1String("--"))) {
     ok = false;
     return {};
   }
   const QString valor = args.at(at + 1);
   args.remove(at, 2);
   return valor;
+}
+
+bool pedeAjuda(const QStringList& args) {
+  return args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"));
+}
+
+int mostraUso(const char* uso) {
+  std::fprintf(stdout, "Uso:\n%s", uso);
+  std::fflush(stdout);
+  return Concluido;
 }
 
 int usoErrado(const QString& porque, const char* uso) {

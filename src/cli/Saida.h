@@ -15,8 +15,15 @@ enum Status : int {
 // Runs a command, turning the domain's outcomes into an exit status; errors not shown yet are printed.
 int executa(const std::function<int()>& command);
 
-// Takes "--name VALUE" out of args; empty when absent. `ok` turns false when the value is missing.
+// Takes "--name VALUE" out of args; empty when absent. `ok` turns false when the value is missing: a word
+// that begins with "--" is another option, never a value (a path or a name).
 QString tiraOpcao(QStringList& args, const QString& nome, bool& ok);
+
+// Whether the words ask for the usage: "--help" or "-h" among them.
+bool pedeAjuda(const QStringList& args);
+
+// The usage asked for: "Uso:" and the command's lines on the standard output; returns Concluido.
+int mostraUso(const char* uso);
 
 // Wrong usage: the reason, then the command's usage lines, on the error output; returns UsoErrado.
 int usoErrado(const QString& porque, const char* uso);
