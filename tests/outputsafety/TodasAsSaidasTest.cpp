@@ -189,16 +189,23 @@ TEST_F(Saidas, EveryCommandStillWritesAnOrdinaryName) {
   }
 }
 
-// gerar --relatorios writes its check reports into a folder: names there pass the same guard, before the
-// run begins.
-TEST_F(Saidas, TheRunsReportsAreRefusedInTheInstallationsFolders) {
-  const QString alvo = pasta + "SIOPE.csv";
-  const Resultado r = roda({"gerar", "--pasta-ini", prog(), "--bimestre", "1", "--saida", alvo, "--relatorios",
-                            inst.tabdefFolder()});
-  EXPECT_EQ(r.status, 2) << mostra(r);
-  EXPECT_TRUE(r.err.contains("Escolha outro nome")) << mostra(r);
-  EXPECT_FALSE(QFile::exists(alvo));
-  EXPECT_FALSE(QFile::exists(inst.tabdefFolder() + "RECEITA.pdf"));
+// gerar --relatorios writes its check reports into a folder: the names it writes there pass the same
+// guard, before the run begins.
+TEST_F(Saidas, TheRunsReportNamesAreRefusedBeforeTheRun) {
+  const QString alvo = pasta + "SIOPE.csv", relatorios = inst.root() + "relatorios/";
+  QDir().mkpath(relatorios + "RECEITA.pdf");  // a folder where a report goes
+  ASSERT_TRUE(QFile::link(prog() + "QUAX.INI", relatorios + "DESPESA.pdf"));
+  const QString ini = estado(prog() + "QUAX.INI");
+  for (int i = 0; i < 2; ++i) {
+    const Resultado r = roda({"gerar", "--pasta-ini", prog(), "--bimestre", "1", "--saida", alvo, "--relatorios",
+                              relatorios});
+    EXPECT_EQ(r.status, 2) << mostra(r);
+    EXPECT_TRUE(r.err.contains("Escolha outro nome")) << mostra(r);
+    EXPECT_FALSE(QFile::exists(alvo));  // the run never began
+    EXPECT_TRUE(QFileInfo(relatorios + "DESPESA.pdf").isSymLink());
+    EXPECT_EQ(estado(prog() + "QUAX.INI"), ini);
+    QDir(relatorios + "RECEITA.pdf").removeRecursively();  // then only the link stands in the way
+  }
 }
 
 // ---- Reports that are not what was asked are refused, not written as success.
