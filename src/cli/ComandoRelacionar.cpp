@@ -158,6 +158,10 @@ int relacionar(QStringList args, QTextStream& out) {
     std::fprintf(stderr, "Exportar e Importar Relacionamento não estão disponíveis para a Receita de Dedução.\n");
     return UsoErrado;
   }
+  QStringList saidas;
+  if (!o.exportar.isEmpty()) saidas << QFileInfo(arquivo_relacionamento::nomeExportacao(o.exportar)).absoluteFilePath();
+  if (!o.listar.isEmpty()) saidas << QFileInfo(o.listar).absoluteFilePath();
+  if (const int status = recusaSaidas(saidas)) return status;
   return executa([&] { return executaRelacionar(o, out); });
 }
 

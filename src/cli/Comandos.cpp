@@ -94,10 +94,9 @@ int gerar(const OpcoesGerar& opcoes, QTextStream& out) {
   // A name that holds a folder, a device or a file of the installation is a wrong argument, refused
   // before anything is opened or written.
   const QString caminho = QFileInfo(opcoes.saida).absoluteFilePath();
-  if (const QString recusa = destino::recusa(caminho); !recusa.isEmpty()) {
-    std::fprintf(stderr, "%s\n", qUtf8Printable(recusa));
-    return UsoErrado;
-  }
+  QStringList saidas = {caminho};
+  if (!opcoes.relatorios.isEmpty()) saidas << RelatoriosEmPdf::arquivosPossiveis(opcoes.relatorios);
+  if (const int status = recusaSaidas(saidas)) return status;
   // The lock comes before the databases: a second run is told who holds it, not that a database is busy.
   Tdm::setUsuario(opcoes.usuario);
   os::RunLock trava(destino::arquivoTrava());

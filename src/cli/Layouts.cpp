@@ -154,6 +154,8 @@ int layouts(QStringList args, QTextStream& out) {
                                     "--excluir, --padrao ou --original."));
   if (!args.isEmpty()) return usoErrado(QStringLiteral("Argumento inesperado: ") + args.first());
   if (pedido.acao == Acao::Copiar || pedido.acao == Acao::Renomear) pedido.outro = pedido.outro.trimmed();
+  if (pedido.acao == Acao::Exportar)
+    if (const int status = recusaSaidas({QFileInfo(pedido.outro).absoluteFilePath()})) return status;
   return executaLayouts(pedido, out);
 }
 

@@ -98,6 +98,7 @@ int relatorioDespesa(const QStringList& args, QTextStream& out) {
     out.flush();
     return Concluido;
   }
+  if (const int status = recusaSaidas({pedido.saida.arquivo})) return status;
   return executa([&] {
     Tdm dm;
     TRelatorioDespesa relatorio(dm);

@@ -5,6 +5,7 @@
 #include "platform/core/Outcomes.h"
 #include "platform/db/DbError.h"
 #include "platform/os/InterruptSignals.h"
+#include "platform/os/OutputGuard.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ int executa(const std::function<int()>& command) {
     return ErroDeDados;  // its message was shown already
   } catch (const OperationAborted&) {
     return Recusado;
+  } catch (const os::OutputRefused& e) {
+    std::fprintf(stderr, "%s\n", qUtf8Printable(e.message()));
+    return UsoErrado;
   } catch (const DatabaseError& e) {
     std::fprintf(stderr, "Erro na Base de Dados: %s\n", qUtf8Printable(e.serverText()));
     return ErroDeDados;
@@ -39,6 +43,15 @@ int executa(const std::function<int()>& command) {
     std::fprintf(stderr, "Erro: %s\n", e.what());
     return ErroDeDados;
   }
+}
+
+int recusaSaidas(const QStringList& caminhos) {
+  for (const QString& caminho : caminhos)
+    if (const QString recusa = os::outputRefusal(caminho); !recusa.isEmpty()) {
+      std::fprintf(stderr, "%s\n", qUtf8Printable(recusa));
+      return UsoErrado;
+    }
+  return Concluido;
 }
 
 QString tiraOpcao(QStringList& args, const QString& nome, bool& ok) {

@@ -7,13 +7,18 @@
 enum Status : int {
   Concluido = 0,   // the run reached its end
   Recusado = 1,    // a check refused the run (its message was printed)
-  UsoErrado = 2,   // wrong usage
+  UsoErrado = 2,   // wrong usage, including an output name the output guard refuses
   ErroDeDados = 3  // a database or file error
   // 128 + signal number: interrupted by SIGINT (130) or SIGTERM (143)
 };
 
 // Runs a command, turning the domain's outcomes into an exit status; errors not shown yet are printed.
+// An output name the output guard refuses on the way (os::OutputRefused) is wrong usage.
 int executa(const std::function<int()>& command);
+
+// The output guard on the names of the files a command is asked to write, before it opens or writes
+// anything: the first refusal printed and UsoErrado, or Concluido when every name may be written.
+int recusaSaidas(const QStringList& caminhos);
 
 // Takes "--name VALUE" out of args; empty when absent. `ok` turns false when the value is missing: a word
 // that begins with "--" is another option, never a value (a path or a name).

@@ -19,6 +19,7 @@
 #include "cli/RelatorioDespesa.h"
 #include "cli/Saida.h"
 #include "data/Configuracao.h"
+#include "data/InstallationFiles.h"
 #include "platform/os/InterruptSignals.h"
 
 namespace {
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
   const QString pastaIni = tiraOpcao(args, "--pasta-ini", ok);
   if (!ok) return usoErrado(QStringLiteral("--pasta-ini precisa de uma pasta."));
   if (!pastaIni.isEmpty()) config::setProgramFolder(pastaIni);
+  installation::guardOutputs();  // no file a command writes may replace one of the installation's
 
   if (command == "caminhos" || command == "contexto") {
     if (!args.isEmpty()) return usoErrado(QStringLiteral("Argumento inesperado: ") + args.first());

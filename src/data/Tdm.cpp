@@ -7,6 +7,7 @@
 
 #include "data/Conexoes.h"
 #include "data/Funcoes.h"
+#include "data/InstallationFiles.h"
 #include "platform/db/Firebird.h"
 #include "staterules/TPCASP.h"
 #include "staterules/TPCASPDataQUAX.h"
@@ -34,6 +35,7 @@ FieldDefs Tdm::camposAssinatura() {
 }
 
 Tdm::Tdm(Registro registro) : assinatura_(std::make_unique<ClientDataSet>(QStringLiteral("CdsAssinatura"))) {
+  installation::guardOutputs();  // whatever opens the installation writes no file over one of its own
   assinatura_->setFieldDefs(camposAssinatura());
   const int instancia = ++g_instances;
   const QString suffix = instancia == 1 ? QString() : QString::number(instancia);

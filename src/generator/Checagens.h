@@ -49,10 +49,6 @@ struct RecusaDeEntrada {
 // the file (its folder and its name) and the entity. `comArquivo` false leaves the file out.
 QList<RecusaDeEntrada> entradas(const Tdm& dm, const TTela& tela, bool comArquivo);
 
-// The entity code goes into every query of the run: only the code of an existing entity is accepted, as
-// digits within the range of the column. Empty when accepted (an empty code means every entity).
-QString recusaEntidade(const Tdm& dm, const QString& empresa);
-
 // Education budget records of sub-functions 366, 367 and 368 without a SIOPE worksheet field (columns of
 // statements::unrelatedSubfunctions366).
 RowSet fichas366SemCampo(const Tdm& dm);

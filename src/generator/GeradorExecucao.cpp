@@ -18,6 +18,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/InterruptSignals.h"
+#include "platform/os/OutputGuard.h"
 #include "platform/ui/UserInterface.h"
 
 namespace {
@@ -126,7 +127,7 @@ bool TdmGeradorBimestral::CONFIRMA_AVISOS(const TTela& tela) {
                  kAtencao, ui::Yes);
 }
 
-QString TdmGeradorBimestral::recusaEntidade(const QString& empresa) { return checagens::recusaEntidade(dm_, empresa); }
+QString TdmGeradorBimestral::recusaEntidade(const QString& empresa) { return entidade::recusa(dm_, empresa); }
 
 QString TdmGeradorBimestral::siapc() { return checagens::siapc(dm_); }
 
@@ -188,7 +189,7 @@ bool TdmGeradorBimestral::GERA_ARQUIVO(TTela& tela) {
     return false;
   }
   state_.PathCSV = tela.PEGA_TEXTO(QStringLiteral("edCaminho"));
-  if (const QString r = destino::recusa(config::nativePath(state_.PathCSV)); !r.isEmpty()) {
+  if (const QString r = os::outputRefusal(config::nativePath(state_.PathCSV)); !r.isEmpty()) {
     aviso(r);
     return false;
   }

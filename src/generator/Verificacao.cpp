@@ -13,6 +13,7 @@
 #include "generator/Statements.h"
 #include "generator/TTela.h"
 #include "platform/core/Outcomes.h"
+#include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Firebird.h"
 
 namespace {
@@ -177,15 +178,22 @@ QList<Pendencia> Verificacao::executa(const TTela& tela, bool comArquivo) {
     if (!registros.isEmpty()) pendencias.append({checagens::mensagem(r), registros, correcaoDoRelacionamento(r)});
   }
 
-  // SIOPE's code lists: without the revenue list nothing is written, without the expense list the
-  // expense part is left out.
+  // SIOPE's code lists, read as the run reads them: without the revenue list nothing is written, without
+  // the expense list the expense part is left out, and a list that cannot be read stops the run.
   QStringList listas = {lista_siope::kReceita};
   if (despesas) listas << documentos::kListaDespesa;
-  for (const QString& lista : listas)
-    if (!lista_siope::existe(lista))
-      pendencias.append({checagens::kListaAusente, {"Arquivo " + lista_siope::caminho(lista)},
-                         QStringLiteral("Atualize o módulo \"Arquivos Auxiliares (Tabdef)\": ele instala as listas de "
-                                        "códigos do SIOPE na pasta TABDEF.")});
+  const QString reinstala = QStringLiteral(
+      "Atualize o módulo \"Arquivos Auxiliares (Tabdef)\": ele instala as listas de códigos do SIOPE na pasta TABDEF.");
+  for (const QString& lista : listas) {
+    ClientDataSet lida(QStringLiteral("QrAux1"));
+    try {
+      if (!lista_siope::carrega(lida, lista))
+        pendencias.append({checagens::kListaAusente, {"Arquivo " + lista_siope::caminho(lista)}, reinstala});
+    } catch (const AppError& e) {
+      pendencias.append({e.message(), {"Arquivo " + lista_siope::caminho(lista)},
+                         "A lista não pode ser lida (foi substituída ou danificada). " + reinstala});
+    }
+  }
   return pendencias;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/dataset/BatchEdit.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/os/OutputGuard.h"
 
 namespace arquivo_relacionamento {
 namespace {
@@ -45,7 +46,7 @@ void exportaCampos(ClientDataSet& linhas, const QString& arquivo) {
     if (vazio(id)) continue;
     saida.appendRecord({linhas.valueAt(linha, ficha), id});
   }
-  saida.saveToFile(arquivo);
+  os::writeOutputFile(arquivo, saida.saveToBytes());  // a name the output guard accepts
   linhas.first();
 }
 
@@ -87,7 +88,7 @@ void exportaContas(ClientDataSet& linhas, const QString& campoCodigo, const QStr
     if (vazio(c)) continue;
     saida.appendRecord({c.toString().trimmed(), linhas.valueAt(linha, codigo).toString().trimmed()});
   }
-  saida.saveToFile(arquivo);
+  os::writeOutputFile(arquivo, saida.saveToBytes());  // a name the output guard accepts
   linhas.first();
 }
 

@@ -211,6 +211,11 @@ Recusa ComparativoReceita::Imprimir(const EscolhasReceita& e, const SaidaRelator
                       ui::Icon::Warning);
       return Recusa::Empresa;
     }
+    // A code of no entity would print an empty report as if it were the one asked for.
+    if (const QString recusa = entidade::recusa(dm_, e.empresa.trimmed()); !recusa.isEmpty()) {
+      ui::showMessage(recusa, kAtencao, ui::Icon::Warning);
+      return Recusa::Empresa;
+    }
     condicaoEntidade = QStringLiteral(" RECDIS.EMPRESA=") + QString::number(e.empresa.trimmed().toInt());
     xmldb::VerificaAssinatura(dm_, e.empresa.trimmed());
   } else {
@@ -235,8 +240,12 @@ Recusa ComparativoReceita::Imprimir(const EscolhasReceita& e, const SaidaRelator
     ui::showMessage(QStringLiteral("Especifique pelo menos um totalizador!"), kAtencao, ui::Icon::Warning);
     return Recusa::Niveis;
   }
-  dataValida(e.dataInicial, QStringLiteral("data inicial"));
-  dataValida(e.dataFinal, QStringLiteral("data final"));
+  if (const QString recusa = funcoes::recusaPeriodo(dataValida(e.dataInicial, QStringLiteral("data inicial")),
+                                                    dataValida(e.dataFinal, QStringLiteral("data final")));
+      !recusa.isEmpty()) {
+    ui::showMessage(recusa, kAtencao, ui::Icon::Warning);
+    return Recusa::DataFinal;
+  }
   // 4. Signatories; 5. the stored layout.
   carregaCargos(e);
   TdmRelatorios layouts(dm_);

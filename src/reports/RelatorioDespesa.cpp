@@ -1,6 +1,8 @@
 #include "reports/RelatorioDespesa.h"
 
+#include "data/Entidade.h"
 #include "data/FontesRelatorio.h"
+#include "data/Funcoes.h"
 #include "data/ImprimeRelatorio.h"
 #include "data/Tdm.h"
 #include "data/XmlDocumentos.h"
@@ -163,6 +165,12 @@ bool TRelatorioDespesa::prepara(const filtrodespesa::Opcoes& o) {
       ui::showMessage(QStringLiteral("Empresa deve ser informada!"), kAtencao, ui::Icon::Warning);
       return false;
     }
+    // A code of no entity would print an empty report as if it were the one asked for.
+    if (const QString recusa = entidade::recusa(dm_, o.editempresa.trimmed()); !recusa.isEmpty()) {
+      ui::showMessage(recusa, kAtencao, ui::Icon::Warning);
+      if (foco) foco(QStringLiteral("editempresa"));
+      return false;
+    }
     condicaoEntidade = filtrodespesa::condicaoEmpresa(o.editempresa);
     entidade = QString::number(o.editempresa.trimmed().toLongLong());
   } else if (o.REntidade == filtrodespesa::Escopo::Grupo && !o.edgrupo.trimmed().isEmpty()) {
@@ -190,8 +198,12 @@ bool TRelatorioDespesa::prepara(const filtrodespesa::Opcoes& o) {
     if (foco) foco(QStringLiteral("DATAFINAL"));
     return false;
   }
-  filtrodespesa::data(o.DATAINICIAL);
-  filtrodespesa::data(o.DATAFINAL);
+  if (const QString recusa = funcoes::recusaPeriodo(filtrodespesa::data(o.DATAINICIAL), filtrodespesa::data(o.DATAFINAL));
+      !recusa.isEmpty()) {
+    ui::showMessage(recusa, kAtencao, ui::Icon::Warning);
+    if (foco) foco(QStringLiteral("DATAFINAL"));
+    return false;
+  }
 
   configuraProcessado(o.chprocessado);
 

@@ -354,6 +354,12 @@ TEST_F(Janela, FileAndEntityChoices) {
   j.edEmpresa->setText("3");
   emit j.edEmpresa->editingFinished();
   EXPECT_EQ(j.lblNome->text(), QString("CÂMARA MUNICIPAL"));
+  // A code of no entity is never shown as the municipality's own entity: it says it was not found.
+  for (const char* codigo : {"99", "0", "-1", "1 OR 1=1"}) {
+    j.edEmpresa->setText(codigo);
+    emit j.edEmpresa->editingFinished();
+    EXPECT_EQ(j.lblNome->text(), QString("não encontrada")) << codigo;
+  }
   j.edEmpresa->clear();
   emit j.edEmpresa->editingFinished();
   EXPECT_EQ(j.lblNome->text(), QString("..."));

@@ -201,6 +201,39 @@ TEST_F(JanelaRelacionar, TheListingGoesToThePreviewWithThePagesRows) {
   janela.hide();
 }
 
+// A relationship file never replaces one of the installation's files, existing or not yet written: the
+// save dialog asks again, and the file goes where the user then says.
+TEST_F(JanelaRelacionar, ExportAsksAgainForANameOfTheInstallation) {
+  const auto le = [](const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QString lista = inst.tabdefFolder() + "SIOPE_DESPESA_2017.XML";
+  const QString documento = inst.baseFolder() + "ARQ2018/IMPORTAR_DESPESA_SIOPE";  // ".xml" is appended
+  const QByteArray antes = le(lista);
+  QStringList respostas = {lista, documento, inst.root() + "relacao"};
+  int perguntas = 0;
+  TFRelacionar janela(*dm, TipoRelacao::Despesa);
+  janela.setEscolheArquivo([&](bool salvar) {
+    EXPECT_TRUE(salvar);
+    ++perguntas;
+    return respostas.isEmpty() ? QString() : respostas.takeFirst();
+  });
+  janela.show();
+  tela.messages.clear();
+  janela.BntExportar->click();
+  EXPECT_EQ(perguntas, 3);
+  const QStringList textos = tela.texts();
+  ASSERT_EQ(textos.size(), 3) << textos.join('\n').toStdString();
+  EXPECT_TRUE(textos[0].contains("SIOPE_DESPESA_2017.XML pertence à instalação do QUAX")) << textos[0].toStdString();
+  EXPECT_TRUE(textos[1].contains("IMPORTAR_DESPESA_SIOPE.xml pertence à instalação do QUAX")) << textos[1].toStdString();
+  EXPECT_EQ(textos[2], QString("Exportado Com Sucesso!"));
+  EXPECT_EQ(le(lista), antes);
+  EXPECT_FALSE(QFile::exists(documento + ".xml"));
+  EXPECT_TRUE(QFile::exists(inst.root() + "relacao.xml"));
+  janela.hide();
+}
+
 // Relating every account from the windows (automatic relating, F2 for the one without correlation, saving
 // each page), then the generator's completeness checks pass and the file carries the chosen codes.
 TEST_F(JanelaRelacionar, AfterRelatingEverythingFromTheWindowsTheGeneratorRuns) {

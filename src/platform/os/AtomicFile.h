@@ -9,6 +9,8 @@
 // temporary is renamed over the target when everything was written. A write that fails, a crash or an
 // interruption leaves the previous file as it was. The final file gets the ordinary permissions of a new
 // file (0666 less the umask), never the 0600 of a private temporary.
+// This writes the program's own files; a file whose name a person chose goes through OutputFile or
+// writeOutputFile (OutputGuard.h), which refuse a name the output guard refuses.
 namespace os {
 
 class AtomicFile {
@@ -36,8 +38,10 @@ class AtomicFile {
   // What the system said about the last failure ("No space left on device", ...).
   QString errorString() const { return error_; }
 
- private:
+ protected:
   bool fail(const QString& systemText);
+
+ private:
   QString target_;
   QString temporary_;
   std::unique_ptr<QFile> file_;

@@ -276,6 +276,7 @@ class Report {
   QByteArray templateBytes() const;
   void loadTemplate(QIODevice& device);
   void loadTemplate(const QByteArray& bytes);
+  // A layout file the person named: os::OutputRefused when the output guard refuses the name.
   void saveTemplateToFile(const QString& path);
   void loadTemplateFromFile(const QString& path);
   // Another report's layout, through memory (its template saved and loaded here).

@@ -10,7 +10,7 @@
 #include <map>
 
 #include "platform/core/Outcomes.h"
-#include "platform/os/AtomicFile.h"
+#include "platform/os/OutputGuard.h"
 
 namespace report {
 
@@ -50,6 +50,7 @@ QByteArray utf8(const QString& s) { return s.toUtf8(); }
 }  // namespace
 
 void writeXlsx(const Document& document, const QString& path, const XlsxOptions& options) {
+  os::requireOutput(path);  // before the work of making the sheet
   // Lines and columns: every kept text item, its line by its top, its column by its left edge.
   struct Row {
     std::map<int, Cell> cells;  // column anchor (half millimetres) -> cell
@@ -88,9 +89,11 @@ void writeXlsx(const Document& document, const QString& path, const XlsxOptions&
 
   const QFileInfo target(path);
   // libxlsxwriter writes the workbook by name: into the temporary, which becomes the target at the end.
-  os::AtomicFile temp(path);
-  if (!temp.open())
+  os::OutputFile temp(path);
+  if (!temp.open()) {
+    if (temp.refused()) throw os::OutputRefused(temp.errorString());
     throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(target.absoluteFilePath(), temp.errorString()));
+  }
   temp.device().close();
   const QString tempPath = temp.temporaryPath();
 

@@ -14,6 +14,7 @@
 #include "platform/report/Layout.h"
 #include "platform/report/widgets/PreviewWindow.h"
 #include "platform/core/Outcomes.h"
+#include "platform/ui/OutputChoice.h"
 #include "platform/ui/UserInterface.h"
 #include "reports/ArmazemLayouts.h"
 #include "reports/GerenciadorLayout.h"
@@ -220,9 +221,13 @@ void TFRelatorio::SalvarEmArquivoClick() {
     gerenciador_.SalvarEmArquivo(QString());  // says a layout must be selected
     return;
   }
-  const QString caminho = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar em Arquivo"),
-                                                       gerenciador_.NomeArquivoProposto(),
-                                                       QStringLiteral("Vandrel Relatorio (*.RTM)"));
+  // A name the output guard refuses (a folder, a file of the installation) is asked again.
+  const QString caminho = ui::chooseOutputFile(
+      [this](const QString& anterior) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Salvar em Arquivo"), anterior,
+                                            QStringLiteral("Vandrel Relatorio (*.RTM)"));
+      },
+      gerenciador_.NomeArquivoProposto());
   if (!caminho.isEmpty()) gerenciador_.SalvarEmArquivo(caminho);
 }
 

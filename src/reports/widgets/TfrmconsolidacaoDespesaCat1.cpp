@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "data/Entidade.h"
 #include "data/Funcoes.h"
 #include "data/Tdm.h"
 #include "platform/ui/UserInterface.h"
@@ -427,6 +428,8 @@ void TfrmconsolidacaoDespesaCat1::editempresaExit2() {
   if (pesquisa(QStringLiteral("TFrmPesquisaEmpresa"), {}, &v)) {
     editempresa->setText(v.value(QStringLiteral("EMPRESA")).toString());
     LABELEMPRESA->setText(v.value(QStringLiteral("NOME")).toString());
+  } else {
+    LABELEMPRESA->setText(entidade::kNaoEncontrada);  // the search cancelled: the code stays, and the print refuses it
   }
   if (editempresa->isEnabled()) editempresa->setFocus();
 }

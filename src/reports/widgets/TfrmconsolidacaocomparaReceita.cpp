@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "data/Entidade.h"
 #include "data/Funcoes.h"
 #include "data/Tdm.h"
 #include "platform/core/Outcomes.h"
@@ -224,7 +225,10 @@ void TfrmconsolidacaocomparaReceita::editempresaExit() {
     return;
   }
   const ui::WindowResult escolha = ui::port().openWindow({QStringLiteral("TFrmPesquisaEmpresa"), {}});
-  if (!escolha.confirmed) return;
+  if (!escolha.confirmed) {
+    LABELEMPRESA->setText(entidade::kNaoEncontrada);  // the code stays, and the print refuses it
+    return;
+  }
   editempresa->setText(escolha.values.value(QStringLiteral("EMPRESA")).toString());
   LABELEMPRESA->setText(escolha.values.value(QStringLiteral("NOME")).toString());
 }

@@ -89,6 +89,39 @@ TEST_F(Janelas, RevenueWindowPrintsWhatItsControlsSay) {
   EXPECT_EQ(tela.windows.last().name, QString("TFRelatorio"));
 }
 
+// The revenue window: a code of no entity (its search cancelled) and a period that ends before it starts
+// are refused with a message, and nothing prints.
+TEST_F(Janelas, RevenueWindowRefusesAnUnknownEntityAndAReversedPeriod) {
+  TfrmconsolidacaocomparaReceita janela(dm);
+  janela.FormShow();
+  janela.DATAINICIAL->setText("01032018");
+  janela.DATAFINAL->setText("30062018");
+  marca(janela.lista, "N1");
+  janela.rbEntidade->setChecked(true);
+  janela.editempresa->setText("99");
+  janela.editempresaExit();  // the search opens and is cancelled
+  ASSERT_FALSE(tela.windows.isEmpty());
+  EXPECT_EQ(tela.windows.last().name, QString("TFrmPesquisaEmpresa"));
+  EXPECT_EQ(janela.LABELEMPRESA->text(), QString("não encontrada"));
+  janela.BtnImprimirClick();
+  EXPECT_TRUE(impresso.isEmpty()) << impresso.join("\n").toStdString();
+  ASSERT_FALSE(tela.messages.isEmpty());
+  EXPECT_EQ(tela.messages.last().text,
+            QString("Entidade Contábil não encontrada: \"99\". Informe o código de uma entidade cadastrada."));
+
+  janela.editempresa->setText("1");
+  janela.DATAFINAL->setText("28022018");
+  janela.BtnImprimirClick();
+  EXPECT_TRUE(impresso.isEmpty()) << impresso.join("\n").toStdString();
+  ASSERT_FALSE(tela.messages.isEmpty());
+  EXPECT_TRUE(tela.messages.last().text.startsWith("Período inválido: a data final (28/02/2018)"))
+      << tela.messages.last().text.toStdString();
+
+  janela.DATAFINAL->setText("30062018");
+  janela.BtnImprimirClick();
+  EXPECT_FALSE(impresso.isEmpty());
+}
+
 TEST_F(Janelas, LayoutManagerListsPreviewsAndProtects) {
   TfrmconsolidacaocomparaReceita receita(dm);
   report::Report& r = receita.comparativo().relatorio2();
