@@ -12,6 +12,7 @@
 #include "generator/DestinoDoArquivo.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "generator/relatorios/RelatoriosEmPdf.h"
+#include "platform/db/EmbeddedEngine.h"
 #include "platform/core/Outcomes.h"
 #include "cli/Saida.h"
 
@@ -133,6 +134,9 @@ int gerar(const OpcoesGerar& opcoes, QTextStream& out) {
 
 int demo(const QString& dir, int escala, QTextStream& out) {
   if (escala < 1) throw AppError(QStringLiteral("A escala deve ser um número inteiro maior que zero."));
+  // Its databases are new: their creation neither waits for the other Firebird programs of the machine
+  // nor holds them up.
+  fb::useLockFolderOfItsOwn();
   const QString absolute = QDir(dir).absolutePath();
   const QString prog = suite::createDemoInstallation(absolute, suite::DemoOptions{escala, 2018});
   out << "Instalação de demonstração criada em " << absolute << "\n";

@@ -162,7 +162,9 @@ TEST(Reconexao, NetworkCutUnderAnOpenConnection) {
   Tdm dm;
   const qlonglong antes = anexo(dm.Conexao());
 
-  Repasse repasse(3050);
+  // The server the installation names ("host" or "host/port"), on its own port or Firebird's default.
+  const QString servidor = qEnvironmentVariable("QUAX_TEST_SERVIDOR");
+  Repasse repasse(servidor.contains('/') ? servidor.section('/', 1).toInt() : 3050);
   const QString caminho = inst.currentDatabase().mid(inst.currentDatabase().indexOf(':') + 1);
   QSqlDatabase remota = fb::open(
       {QString("127.0.0.1/%1:%2").arg(repasse.porta()).arg(caminho), fb::Credentials::fromSettings(), {}}, "repasse");

@@ -5,7 +5,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <string>
+#include <system_error>
 
 namespace fb {
 namespace {
@@ -102,6 +106,22 @@ QString embeddedConfiguration(const QString& systemConf) {
   if (!systemConf.isEmpty()) text += QStringLiteral("include ") + systemConf + '\n';
   text += QStringLiteral("ServerMode = SuperClassic\n");
   return text;
+}
+
+QString useLockFolderOfItsOwn() {
+  static std::once_flag once;
+  static std::string folder;  // removed at exit, after the engine's own clean-up of its files
+  std::call_once(once, [] {
+    std::string name = QFile::encodeName(QDir::tempPath()).toStdString() + "/quax-siope-firebird-lock-XXXXXX";
+    if (!mkdtemp(name.data())) return;
+    folder = name;
+    setenv("FIREBIRD_LOCK", folder.c_str(), 1);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    });
+  });
+  return QFile::decodeName(QByteArray::fromStdString(folder));
 }
 
 QString prepareEmbeddedEngine() {
