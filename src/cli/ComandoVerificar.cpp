@@ -39,7 +39,7 @@ int verificar(QStringList args, QTextStream& out) {
     out << escolhasDaTela(tela) << "\n" << textoDasPendencias(pendencias);
     out.flush();
     return pendencias.isEmpty() ? Concluido : Recusado;
-  });
+  }, QStringLiteral("Verificação interrompida (%1)."));
 }
 
 }  // namespace comandos

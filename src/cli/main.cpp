@@ -18,6 +18,7 @@
 #include "cli/Saida.h"
 #include "data/Configuracao.h"
 #include "platform/os/InterruptSignals.h"
+#include "platform/os/RuntimeFolder.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ std::unique_ptr<QCoreApplication> aplicacao(int& argc, char** argv) {
         (i == 1 && std::strcmp(argv[i], "layouts") == 0) ||
         comandos::relacionarPrecisaDeGui(argc, argv)) {
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+      os::ensureRuntimeFolder();  // else Qt prints "XDG_RUNTIME_DIR not set" in English
       return std::make_unique<QGuiApplication>(argc, argv);
     }
   }
@@ -77,7 +79,8 @@ int main(int argc, char** argv) {
 
   if (command == "caminhos" || command == "contexto") {
     if (!args.isEmpty()) return usoErrado(QStringLiteral("Argumento inesperado: ") + args.first());
-    return executa([&] { return command == "caminhos" ? comandos::caminhos(out) : comandos::contexto(out); });
+    return executa([&] { return command == "caminhos" ? comandos::caminhos(out) : comandos::contexto(out); },
+                   QStringLiteral("Consulta interrompida (%1)."));
   }
   if (command == "gerar") {
     comandos::OpcoesGerar opcoes;
@@ -107,7 +110,8 @@ int main(int argc, char** argv) {
       if (!ok || escala < 1) return usoErrado(QStringLiteral("--escala precisa de um número inteiro positivo."));
     }
     if (args.size() != 1) return usoErrado(QStringLiteral("demo precisa de uma pasta."));
-    return executa([&] { return comandos::demo(args.first(), escala, out); });
+    return executa([&] { return comandos::demo(args.first(), escala, out); },
+                   QStringLiteral("Criação da demonstração interrompida (%1): nada ficou na pasta."));
   }
   if (command == "log-impressao") return comandos::logImpressao(args, out);
   if (command == "layouts") return comandos::layouts(args, out);

@@ -5,6 +5,8 @@
 #include "data/Tdm.h"
 #include "data/XmlDocumentos.h"
 #include "platform/db/Firebird.h"
+#include "platform/db/WriteTransaction.h"
+#include "platform/os/StopRequest.h"
 #include "platform/core/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 #include "reports/AgrupamentosDespesa.h"
@@ -33,7 +35,8 @@ class ReservaRestaurada {
     if (feito_) return;
     feito_ = true;
     const QVariant valor = lido_.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(lido_.toString().left(1));
-    fb::exec(dm_.Conexao(), QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = ?"), {valor});
+    const os::CleanUp tambemDepoisDeUmSinal;  // the flag goes back however the queries ended
+    fb::executeWrite(dm_.Conexao(), QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = ?"), {valor});
   }
   ReservaRestaurada(const ReservaRestaurada&) = delete;
   ReservaRestaurada& operator=(const ReservaRestaurada&) = delete;
@@ -61,7 +64,7 @@ bool TRelatorioDespesa::FormShow() {
 }
 
 void TRelatorioDespesa::FormClose() {
-  fb::exec(dm_.Conexao(), QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = ?"), {rd_});
+  fb::executeWrite(dm_.Conexao(), QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = ?"), {rd_});
 }
 
 void TRelatorioDespesa::mensagem(const QString& texto) {
@@ -129,8 +132,8 @@ void TRelatorioDespesa::consulta(const filtrodespesa::Opcoes& o, const QString& 
   // The reserve flag as stored now, set for the queries and put back however they end.
   const QVariant lido = dm_.consultaExercicio(kLerReserva).value(0, QStringLiteral("RD"));
   ReservaRestaurada reserva(dm_, lido);
-  fb::exec(dm_.Conexao(), o.ckReserva ? QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = 'T' ")
-                                      : QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = 'F' "));
+  fb::executeWrite(dm_.Conexao(), o.ckReserva ? QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = 'T' ")
+                                              : QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = 'F' "));
   ui::port().beginWait(QString());
   struct FimDaEspera {
     ~FimDaEspera() { ui::port().endWait(); }
