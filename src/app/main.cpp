@@ -8,6 +8,7 @@
 #include "app/QtUserInterface.h"
 #include "app/TfrmPrincipalSIOPE2018.h"
 #include "app/TratamentoExcecao.h"
+#include "platform/os/RuntimeFolder.h"
 #include "platform/ui/UserInterface.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
+  os::ensureRuntimeFolder();  // else Qt prints "XDG_RUNTIME_DIR not set" in English
   SiopeApplication app(argc, argv);
   app::encerraNosSinais();  // before the first box: the start-up error box must not hold a logout up
   QtUserInterface janelas;

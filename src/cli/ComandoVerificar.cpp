@@ -39,7 +39,7 @@ int verificar(QStringList args, QTextStream& out) {
     out << escolhasDaTela(tela) << "\n" << textoDasPendencias(pendencias, verificacao.avisos());
     out.flush();
     return pendencias.isEmpty() ? Concluido : Recusado;  // warnings never refuse
-  });
+  }, QStringLiteral("Verificação interrompida (%1)."));
 }
 
 }  // namespace comandos

@@ -108,7 +108,7 @@ int executaLayouts(const PedidoLayouts& pedido, QTextStream& out, const std::fun
       out << "Feito.\n";
     out.flush();
     return int(Concluido);
-  });
+  }, QStringLiteral("Operação com os layouts interrompida (%1): nada foi gravado."));
 }
 
 int layouts(QStringList args, QTextStream& out) {

@@ -51,7 +51,7 @@ int logImpressao(QStringList args, QTextStream& out) {
     }
     out.flush();
     return int(Concluido);
-  });
+  }, QStringLiteral("Consulta interrompida (%1)."));
 }
 
 }  // namespace comandos

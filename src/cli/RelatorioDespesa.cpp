@@ -117,7 +117,7 @@ int relatorioDespesa(const QStringList& args, QTextStream& out) {
     out << "Relatório gravado: " << pedido.saida.arquivo << "\n";
     out.flush();
     return int(Concluido);
-  });
+  }, QStringLiteral("Relatório interrompido (%1): nenhum arquivo foi gravado."));
 }
 
 }  // namespace comandos

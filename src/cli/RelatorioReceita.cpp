@@ -77,7 +77,7 @@ int relatorioReceita(QStringList args, QTextStream& out) {
     out << "Relatório gravado: " << QFileInfo(saida.pdf.isEmpty() ? saida.xlsx : saida.pdf).absoluteFilePath() << "\n";
     out.flush();
     return int(Concluido);
-  });
+  }, QStringLiteral("Relatório interrompido (%1): nenhum arquivo foi gravado."));
 }
 
 }  // namespace comandos

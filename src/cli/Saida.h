@@ -12,9 +12,16 @@ enum Status : int {
   // 128 + signal number: interrupted by SIGINT (130) or SIGTERM (143)
 };
 
-// Runs a command, turning the domain's outcomes into an exit status; errors not shown yet are printed.
-// An output name the output guard refuses on the way (os::OutputRefused) is wrong usage.
-int executa(const std::function<int()>& command);
+// What a command says when a signal stopped it ("%1": SIGINT or SIGTERM).
+extern const QString kGeracaoInterrompida;  // "Geração interrompida (%1)."
+
+// Runs a command, turning the domain's outcomes into an exit status; errors not shown yet are printed
+// (the system's words with their cause in Portuguese). A signal ends every command the same way: what
+// it was doing is broken off (the statement the database runs, too), nothing is saved or put under its
+// final name, `seInterrompido` is printed and the status is 128 + the signal's number. Another user
+// holding rows a save waited for ends it with status 1 and who holds them. An output name the output
+// guard refuses on the way (os::OutputRefused) is wrong usage.
+int executa(const std::function<int()>& command, const QString& seInterrompido = kGeracaoInterrompida);
 
 // The output guard on the names of the files a command is asked to write, before it opens or writes
 // anything: the first refusal printed and UsoErrado, or Concluido when every name may be written.

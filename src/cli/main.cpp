@@ -21,6 +21,7 @@
 #include "data/Configuracao.h"
 #include "data/InstallationFiles.h"
 #include "platform/os/InterruptSignals.h"
+#include "platform/os/RuntimeFolder.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ std::unique_ptr<QCoreApplication> aplicacao(int& argc, char** argv) {
         (i == 1 && std::strcmp(argv[i], "layouts") == 0) ||
         comandos::relacionarPrecisaDeGui(argc, argv)) {
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+      os::ensureRuntimeFolder();  // else Qt prints "XDG_RUNTIME_DIR not set" in English
       return std::make_unique<QGuiApplication>(argc, argv);
     }
   }
@@ -141,7 +143,8 @@ int main(int argc, char** argv) {
 
   if (command == "caminhos" || command == "contexto") {
     if (!args.isEmpty()) return usoErrado(QStringLiteral("Argumento inesperado: ") + args.first());
-    return executa([&] { return command == "caminhos" ? comandos::caminhos(out) : comandos::contexto(out); });
+    return executa([&] { return command == "caminhos" ? comandos::caminhos(out) : comandos::contexto(out); },
+                   QStringLiteral("Consulta interrompida (%1)."));
   }
   if (command == "gerar") {
     comandos::OpcoesGerar opcoes;
@@ -172,7 +175,8 @@ int main(int argc, char** argv) {
     }
     if (args.size() != 1) return usoErrado(QStringLiteral("demo precisa de uma pasta."));
     if (args.first().startsWith(QLatin1String("--"))) return usoErrado(QStringLiteral("Opção desconhecida: ") + args.first());
-    return executa([&] { return comandos::demo(args.first(), escala, out); });
+    return executa([&] { return comandos::demo(args.first(), escala, out); },
+                   QStringLiteral("Criação da demonstração interrompida (%1): nada ficou na pasta."));
   }
   if (command == "log-impressao") return comandos::logImpressao(args, out);
   if (command == "layouts") return comandos::layouts(args, out);

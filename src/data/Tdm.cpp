@@ -1,5 +1,7 @@
 #include "data/Tdm.h"
 
+#include "platform/db/WriteTransaction.h"
+
 #include <atomic>
 
 #include <QMetaObject>
@@ -118,7 +120,10 @@ void Tdm::CaptionForm(QObject* window) {
 }
 
 QString Tdm::GET_USUARIO() { return g_usuario; }
-void Tdm::setUsuario(const QString& user) { g_usuario = user; }
+void Tdm::setUsuario(const QString& user) {
+  g_usuario = user;
+  fb::setSessionUser(user);  // another user told to wait for a row learns it is this one
+}
 int Tdm::nivelReceita() { return g_nivelReceita; }
 void Tdm::setNivelReceita(int level) { g_nivelReceita = level; }
 

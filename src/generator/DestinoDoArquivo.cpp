@@ -13,6 +13,14 @@ QString arquivoConfiguracao() { return installation::settingsFile(); }
 QString arquivoTrava() { return installation::lockFile(); }
 
 bool trava(os::RunLock& trava, bool* erroDeArquivo) {
+  // The lock lives in the data folder of the year: a configuration that names no such folder is told as
+  // what it is, not as a lock file that cannot be made.
+  if (const QString falha = config::configurationFault(); !falha.isEmpty()) {
+    *erroDeArquivo = true;
+    ui::showMessage(QStringLiteral("Problema na configuração do sistema: ") + falha + '.', QStringLiteral("Erro"),
+                    ui::Icon::Error);
+    return false;
+  }
   QString usuario = Tdm::GET_USUARIO().trimmed();
   if (usuario.isEmpty()) {
     const passwd* conta = ::getpwuid(::geteuid());

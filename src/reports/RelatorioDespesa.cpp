@@ -8,6 +8,8 @@
 #include "data/XmlDocumentos.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Firebird.h"
+#include "platform/db/WriteTransaction.h"
+#include "platform/os/StopRequest.h"
 #include "platform/core/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 #include "reports/AgrupamentosDespesa.h"
@@ -62,7 +64,7 @@ bool TRelatorioDespesa::FormShow() {
 }
 
 void TRelatorioDespesa::FormClose() {
-  fb::exec(dm_.Conexao(), QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = ?"), {rd_});
+  fb::executeWrite(dm_.Conexao(), QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = ?"), {rd_});
 }
 
 void TRelatorioDespesa::mensagem(const QString& texto) {

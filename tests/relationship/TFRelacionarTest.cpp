@@ -10,8 +10,10 @@
 #include <QTest>
 
 #include "Contas.h"
+#include "errors/ExceptionHandler.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "platform/db/Firebird.h"
+#include "platform/db/WriteTransaction.h"
 #include "platform/report/Print.h"
 #include "platform/text/Windows1252.h"
 #include "relationship/Gravacao.h"
@@ -270,4 +272,36 @@ TEST_F(JanelaRelacionar, AfterRelatingEverythingFromTheWindowsTheGeneratorRuns) 
   const QString conteudo = text::fromWindows1252(csv.readAll());
   for (const char* codigo : {"4.72.10.29.01.00;", "4.11.13.05.01.00;Operações de Crédito;", "3.31.90.11.00.00;Equipamentos;"})
     EXPECT_TRUE(conteudo.contains(codigo)) << codigo << "\n" << conteudo.toStdString();
+}
+
+// Another user holds a row of the page in an open transaction: "&Salvar" waits the lock timeout, then the
+// window says who holds the row; nothing was saved and every change is still pending on the page.
+TEST_F(JanelaRelacionar, ASaveThatMeetsARowAnotherUserHoldsSaysWhoAndKeepsTheChanges) {
+  qputenv("QUAX_ESPERA_TRAVA", "1");
+  TFRelacionar janela(*dm, TipoRelacao::Receita);
+  janela.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+  const QString antes = receita(1);
+  janela.LimparTodosSIOPE1Click();
+  const int pendentes = janela.relacao().linhas().changeCount();
+  ASSERT_GT(pendentes, 1);
+  fb::WriteTransaction outroUsuario(municipio->atual);
+  ASSERT_EQ(outroUsuario.execute("UPDATE RECDIS SET CONTA_SIOPE = CONTA_SIOPE WHERE FICHA = 21"), 1);
+  tela.messages.clear();
+  try {
+    janela.btnOKClick();
+    ADD_FAILURE() << "the save went through";
+  } catch (...) {
+    erros::trataExcecao(std::current_exception());  // what the program shows for an error of a window
+  }
+  qunsetenv("QUAX_ESPERA_TRAVA");
+  ASSERT_EQ(tela.messages.size(), 1) << tela.texts().join('\n').toStdString();
+  EXPECT_EQ(tela.messages[0].icon, ui::Icon::Warning);
+  EXPECT_TRUE(tela.messages[0].text.startsWith("Outro usuário está alterando os mesmos registros")) << tela.texts().join('\n').toStdString();
+  EXPECT_TRUE(tela.messages[0].text.contains("as alterações continuam pendentes")) << tela.texts().join('\n').toStdString();
+  EXPECT_TRUE(tela.messages[0].text.contains("Quem está com os registros: ")) << tela.texts().join('\n').toStdString();
+  EXPECT_EQ(janela.relacao().linhas().changeCount(), pendentes);
+  outroUsuario.rollback();
+  EXPECT_EQ(receita(1), antes);  // rows saved before the wait were undone with the rest
+  janela.hide();
 }

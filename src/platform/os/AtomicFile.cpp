@@ -1,5 +1,7 @@
 #include "platform/os/AtomicFile.h"
 
+#include "platform/os/StopRequest.h"
+
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
@@ -10,8 +12,6 @@
 #include <unistd.h>
 
 namespace os {
-
-QString systemErrorText(int errnoValue) { return QString::fromLocal8Bit(std::strerror(errnoValue)); }
 
 AtomicFile::AtomicFile(QString target) : target_(std::move(target)) {}
 
@@ -52,8 +52,29 @@ bool AtomicFile::open() {
 
 QFile& AtomicFile::device() { return *file_; }
 
+bool AtomicFile::write(const QByteArray& bytes) {
+  if (!file_ || !file_->isOpen()) return fail(QStringLiteral("arquivo não aberto"));
+  if (!file_->flush()) return fail(file_->errorString());  // what went through device() first
+  const int fd = file_->handle();
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(systemErrorText(errno));
+    }
+    if (n == 0) return fail(systemErrorText(ENOSPC));
+    done += n;  // a short write: the rest again, and the next call says why it stopped
+  }
+  return true;
+}
+
 bool AtomicFile::commit(bool sync) {
   if (temporary_.isEmpty()) return fail(QStringLiteral("arquivo não aberto"));
+  if (stopRequested()) {  // stopped work leaves no file under its final name
+    discard();
+    throwIfStopped();
+  }
   if (file_ && file_->isOpen()) {  // closed when another writer filled the temporary by its name
     if (!file_->flush()) return fail(file_->errorString());
     if (sync && ::fsync(file_->handle()) != 0) return fail(systemErrorText(errno));

@@ -25,10 +25,15 @@ class AtomicFile {
   bool isOpen() const { return file_ != nullptr; }
   // Where the bytes go until commit(); valid after open().
   QFile& device();
+  // Appends `bytes` to the temporary straight away (nothing kept in a buffer), so that a full disk shows
+  // at the write that meets it with the system's reason. False (see errorString()) when not all went.
+  bool write(const QByteArray& bytes);
   const QString& target() const { return target_; }
   const QString& temporaryPath() const { return temporary_; }
 
-  // Flushes (and with `sync` forces to disk) and renames the temporary over the target.
+  // Flushes (and with `sync` forces to disk) and renames the temporary over the target. Work that was
+  // stopped (a signal, a window's "Cancelar": StopRequest.h) throws os::Interrupted instead, the
+  // temporary removed: stopped work never leaves a file under its final name.
   bool commit(bool sync = true);
   // Renames the unfinished temporary to `path` (a partial file kept under a name that says so).
   bool keepAs(const QString& path);
@@ -52,7 +57,8 @@ class AtomicFile {
 // the previous file is then untouched.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr, bool sync = true);
 
-// The system's words for an errno value, in the user's language when the system has it.
+// The cause of an errno value in Portuguese, then the system's words ("não há espaço livre no disco (No
+// space left on device)"); see SystemErrors.h.
 QString systemErrorText(int errnoValue);
 
 }  // namespace os

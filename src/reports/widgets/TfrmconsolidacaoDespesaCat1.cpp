@@ -110,6 +110,9 @@ void TfrmconsolidacaoDespesaCat1::constroi() {
   auto* lgr = new QHBoxLayout(PAINELGRUPO);
   edgrupo = edicao(QStringLiteral("edgrupo"), PAINELGRUPO);
   edgrupo->setMaximumWidth(70);
+  // Codes are numbers: letters are not taken as they are typed (they would only end in a conversion error).
+  soDigitos(editempresa);
+  soDigitos(edgrupo);
   auto* spGrupo = busca(QStringLiteral("spGrupo"), QStringLiteral("Consulta tabela de Grupo de Entidades"), PAINELGRUPO);
   LBLGRUPO = rotulo(QStringLiteral("LBLGRUPO"), PAINELGRUPO);
   lgr->addWidget(edgrupo);
@@ -124,6 +127,7 @@ void TfrmconsolidacaoDespesaCat1::constroi() {
   EDFUNCIONAL = edicao(QStringLiteral("EDFUNCIONAL"), filtros, QStringLiteral("99.999.9999.9999.9999;_"));
   edcategoria = edicao(QStringLiteral("edcategoria"), filtros, QStringLiteral("9.9.99.99.99;_"));
   Edinduso = edicao(QStringLiteral("Edinduso"), filtros, {}, 2);
+  soDigitos(Edinduso);
   edfongrupo = edicao(QStringLiteral("edfongrupo"), filtros, {}, 3);
   EdFonteSTN = edicao(QStringLiteral("EdFonteSTN"), filtros, {}, 5);
   EdFonteSTN->setPlaceholderText(QStringLiteral("0.000"));
