@@ -24,6 +24,7 @@
 #include "data/Tdm.h"
 #include "generator/Checagens.h"
 #include "generator/TdmGeradorBimestral.h"
+#include "generator/Verificacao.h"
 #include "platform/db/Firebird.h"
 #include "platform/report/Print.h"
 #include "platform/report/Render.h"
@@ -166,6 +167,22 @@ TEST_F(Janela, RecordsMarkedNeitherCrecheNorPreEscolaAreToldBeforeTheRunAndInIts
   const QString caminho = inst.root() + "SIOPE.csv";
   j.edCaminho->setText(caminho);
   const QString ficha = "Ficha 108 - 12.365.0001.2001 - Tipo EF - Dotação atualizada ";
+
+  // "Verificar" lists the record as a warning after the blockers (there is none).
+  QStringList previa;
+  report::setScreenDevice([&](report::Report&, const report::Document& d) {
+    report::RecordingBackend gravado;
+    report::render(d, gravado);
+    previa = gravado.lineTexts();
+  });
+  QTest::mouseClick(j.btnVerificar, Qt::LeftButton);
+  report::setScreenDevice({});
+  const QString texto = previa.join('\n');
+  EXPECT_TRUE(texto.contains(kSemPendencias + " 1 aviso a seguir.")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Aviso 1. " + checagens::kInfantilSemMarca.left(60))) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(ficha)) << texto.toStdString();
+  EXPECT_TRUE(j.ultimaVerificacao().isEmpty());
+  EXPECT_TRUE(tela.messages.isEmpty());
 
   tela.answers << ui::No;
   QTest::mouseClick(j.btnGeraArq, Qt::LeftButton);
