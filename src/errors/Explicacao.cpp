@@ -25,7 +25,7 @@ const Regra kRegras[] = {
     {"in unique index \"([^\"]+)\"", "já existe um registro com esse valor (índice único %1)"},
     {"violation of FOREIGN KEY constraint \"([^\"]+)\" on table \"([^\"]+)\"",
      "existem registros que dependem deste, ou ele aponta para um registro que não existe (regra %1 da tabela %2)"},
-    {"validation error for column (\\S+)", "um valor obrigatório ficou vazio ou não é permitido (coluna %1)"},
+    {"validation error for column (\"[^\"]+\"(\\.\"[^\"]+\")?)", "um valor obrigatório ficou vazio ou não é permitido (coluna %1)"},
     {"string right truncation", "o texto é mais longo do que o campo aceita"},
     {"numeric value is out of range|numeric overflow", "o número é grande demais para o campo"},
     {"Error reading data from the connection|Error writing data to the connection|connection shutdown|connection "

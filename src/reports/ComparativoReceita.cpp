@@ -167,7 +167,12 @@ void ComparativoReceita::carregaDados(const EscolhasReceita& e, const FiltroSql&
       f.texto + QStringLiteral(" ");
   QVariantList valores{inicio, fim};
   valores += f.valores;
-  RowSet linhas = dm_.consultaExercicio(sql, valores);
+  RowSet linhas;
+  const auto le = [&](Tdm& dm) { linhas = dm.consultaExercicio(sql, valores); };
+  if (consultas)
+    consultas(le);
+  else
+    le(dm_);
   // SALDO: what is still to be collected.
   linhas.fields << QStringLiteral("SALDO");
   const int atual = linhas.fieldIndex(QStringLiteral("ORCADA_ATUAL"));

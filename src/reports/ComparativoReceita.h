@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -79,6 +80,10 @@ class ComparativoReceita {
 
   // The signatory fields offered to layouts.
   static QStringList camposCargos();
+
+  // Runs the report's query: by default at once on the window's own context; a window hands it to a
+  // StoppableWork (a context of its own on a thread of its own), so that its "Cancelar" can stop it.
+  std::function<void(const std::function<void(Tdm&)>&)> consultas;
 
  private:
   Tdm& dm_;

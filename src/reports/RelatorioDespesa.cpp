@@ -136,7 +136,13 @@ void TRelatorioDespesa::consulta(const filtrodespesa::Opcoes& o, const QString& 
     ~FimDaEspera() { ui::port().endWait(); }
   } fimDaEspera;
   if (etapa) etapa(QStringLiteral("Consultando a despesa do período"));
-  query2_ = consultadespesa::abre(dm_, inicio, fim, filtro);
+  std::shared_ptr<report::RowSetPipeline> dados;
+  const auto le = [&](Tdm& dm) { dados = consultadespesa::abre(dm, inicio, fim, filtro); };
+  if (consultas)
+    consultas(le);
+  else
+    le(dm_);
+  query2_ = std::move(dados);
   inicio_ = inicio;
   fim_ = fim;
 }

@@ -66,6 +66,9 @@ class TRelatorioDespesa {
   std::function<void(const QString&)> etapa;
   // Focus to a control ("DATAINICIAL", "DATAFINAL") after a refused date.
   std::function<void(const QString&)> foco;
+  // Runs the report's queries: by default at once on the window's own context; a window hands them to a
+  // StoppableWork (a context of its own on a thread of its own), so that its "Cancelar" can stop them.
+  std::function<void(const std::function<void(Tdm&)>&)> consultas;
 
   static const QString kTitulo;  // "COMPARATIVO DA DESPESA AUT./REALIZ."
   // The window's name, under which its layouts are stored.

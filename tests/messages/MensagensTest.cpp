@@ -150,7 +150,7 @@ std::vector<Caso> casos() {
          return QStringList{"relacionar", "receita", "--gravar", "--importar",
                             m.arquivoRelacionamento({"CONTA_SIOPE", "CODIGO"}, {{"X-INVALIDO", "1112.01.0.1"}})};
        },
-       3, {"o valor informado não é aceito pela base de dados (regra CK_CONTA_SIOPE da tabela RECDIS)",
+       3, {"O valor informado não é aceito pela base de dados (regra CK_CONTA_SIOPE da tabela RECDIS)",
            "Nada foi gravado"}, {}},
       {"SemPastaDeExecucaoDoQt",
        [](Mensagens& m) {

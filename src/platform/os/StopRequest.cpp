@@ -8,6 +8,7 @@ namespace {
 
 thread_local StopRequest* t_current = nullptr;
 thread_local int t_cleaningUp = 0;
+std::atomic<int> g_rounds{0};
 
 struct Actions {
   std::mutex mutex;
@@ -52,6 +53,8 @@ void throwIfStopped() {
   throw Interrupted(0);
 }
 
+int stopActionRounds() { return g_rounds; }
+
 int addStopAction(std::function<void(const StopRequest*)> action) {
   Actions& a = actions();
   std::lock_guard lock(a.mutex);
@@ -70,14 +73,17 @@ namespace detail {
 
 void runStopActions(const StopRequest* request) {
   Actions& a = actions();
-  std::lock_guard lock(a.mutex);
-  for (auto& [id, action] : a.byId) {
-    try {
-      action(request);
-    } catch (...) {
-      // a stop action that fails must not keep the others from running
+  {
+    std::lock_guard lock(a.mutex);
+    for (auto& [id, action] : a.byId) {
+      try {
+        action(request);
+      } catch (...) {
+        // a stop action that fails must not keep the others from running
+      }
     }
   }
+  ++g_rounds;
 }
 
 }  // namespace detail

@@ -57,6 +57,9 @@ void throwIfStopped();
 int addStopAction(std::function<void(const StopRequest*)> action);
 void removeStopAction(int id);
 
+// How many times the stop actions have run so far (a test waits for a signal's to have run).
+int stopActionRounds();
+
 namespace detail {
 // Runs every stop action (InterruptSignals calls it for a signal, with null).
 void runStopActions(const StopRequest* request);

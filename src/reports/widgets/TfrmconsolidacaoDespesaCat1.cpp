@@ -320,7 +320,21 @@ void TfrmconsolidacaoDespesaCat1::constroi() {
   connect(btngrupo, &QPushButton::clicked, this, [this] { btngrupoClick(); });
   connect(BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
   connect(BtnLayout, &QPushButton::clicked, this, [this] { BtnLayoutClick(); });
-  connect(btncancel, &QPushButton::clicked, this, &QDialog::close);
+  connect(btncancel, &QPushButton::clicked, this, [this] { cancela(); });
+  // The queries run off the window's thread: the window repaints meanwhile and "Cancela&r" stops them
+  // (the statement the engine runs breaks off at once). Printing again waits for them to end.
+  relatorio_.consultas = [this](const std::function<void(Tdm&)>& consulta) {
+    BtnImprimir->setEnabled(false);
+    BtnLayout->setEnabled(false);
+    struct Reabilita {
+      TfrmconsolidacaoDespesaCat1* janela;
+      ~Reabilita() {
+        janela->BtnImprimir->setEnabled(true);
+        janela->BtnLayout->setEnabled(true);
+      }
+    } reabilita{this};
+    consultas_.run(consulta);
+  };
 
   REntidadeClick();
 }
@@ -356,7 +370,20 @@ void TfrmconsolidacaoDespesaCat1::FormShow() {
   btnLogImp->setEnabled(ui::hasWindow(QStringLiteral("TfrmLogImp")));
 }
 
+void TfrmconsolidacaoDespesaCat1::cancela() {
+  if (!consultas_.stop()) close();
+}
+
+void TfrmconsolidacaoDespesaCat1::reject() {
+  if (consultas_.stop()) return;  // Escape while the report is calculated: it stops, the window stays
+  QDialog::reject();
+}
+
 void TfrmconsolidacaoDespesaCat1::closeEvent(QCloseEvent* event) {
+  if (consultas_.stop()) {  // the report being calculated stops; the window stays
+    event->ignore();
+    return;
+  }
   relatorio_.FormClose();
   QDialog::closeEvent(event);
 }
