@@ -54,7 +54,7 @@ class Respostas {
       return;
     }
     dialogo->selectFile(nomes_.takeFirst());
-    dialogo->accept();
+    static_cast<QDialog*>(dialogo)->accept();  // QFileDialog keeps accept() protected
   }
   QStringList nomes_;
   QTimer timer_;
