@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "data/Configuracao.h"
 #include "data/InstallationFiles.h"
 #include "data/Tdm.h"
 #include "platform/ui/UserInterface.h"
