@@ -15,6 +15,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/core/Outcomes.h"
 #include "platform/ui/UserInterface.h"
+#include "reports/LayoutCompativel.h"
 #include "reports/TdmRelatorios.h"
 
 namespace relatorios {
@@ -106,7 +107,9 @@ void ComparativoReceita::configuraGrupos(const EscolhasReceita& e) {
   const int nivel = Tdm::nivelReceita();
   QStringList ordem;
   for (int i = 0; i < itensNivelReceita().size(); ++i) {
-    report::Group& grupo = *r.groups().at(i);
+    if (i >= int(r.groups().size()))
+      throw AppError(QStringLiteral("O layout não tem o grupo %1 (nível \"%2\").").arg(i + 1).arg(itensNivelReceita()[i]));
+    report::Group& grupo = *r.groups()[i];
     grupo.header().visible = false;
     const bool marcado = i < e.niveis.size() && e.niveis[i];
     if (!marcado) {
@@ -253,6 +256,9 @@ Recusa ComparativoReceita::Imprimir(const EscolhasReceita& e, const SaidaRelator
   }
   // 4. Signatories; 5. the stored layout.
   carregaCargos(e);
+  // A layout the report cannot print with (one the layout manager loaded for its preview) gives way to the
+  // built-in one before the stored default is looked for.
+  trocaLayoutQueNaoServe(r, montaLayoutReceita);
   TdmRelatorios layouts(dm_);
   if (e.layout.isEmpty())
     layouts.CarregarLayoutPadrao(kFormulario, r);

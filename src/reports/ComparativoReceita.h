@@ -92,5 +92,8 @@ class ComparativoReceita {
 
 // The built-in layout of relatorio2 (landscape Letter, seventeen groups, summary "TOTAL").
 void montaLayoutReceita(report::Report& relatorio);
+// What a layout of relatorio2 lacks for a print: groups 1 .. 17 (one per item of "Totalizar pelo Nível",
+// taken by position) and the column heading "pcodigo". Empty when it fits.
+QStringList faltasLayoutReceita(const report::Report& candidato);
 
 }  // namespace relatorios

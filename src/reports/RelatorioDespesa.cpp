@@ -14,6 +14,7 @@
 #include "platform/ui/UserInterface.h"
 #include "reports/AgrupamentosDespesa.h"
 #include "reports/ConsultaDespesa.h"
+#include "reports/LayoutCompativel.h"
 #include "reports/LayoutDespesa.h"
 #include "reports/TdmRelatorios.h"
 
@@ -150,6 +151,10 @@ void TRelatorioDespesa::consulta(const filtrodespesa::Opcoes& o, const QString& 
 bool TRelatorioDespesa::prepara(const filtrodespesa::Opcoes& o) {
   report::Report& r = *relatorio_;
   fecha();
+  // A layout the report cannot print with (one the layout manager loaded for its preview) gives way to the
+  // built-in one before the stored default is looked for.
+  relatorios::trocaLayoutQueNaoServe(
+      r, [](report::Report& relatorio) { relatorio.copyLayoutFrom(*layoutdespesa::Relatorio()); });
   if (CarregarLayoutPadrao) CarregarLayoutPadrao(r);
 
   // Groupings.

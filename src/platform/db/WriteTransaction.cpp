@@ -447,6 +447,40 @@ void WriteTransaction::commit() {
   transaction_ = 0;
 }
 
+TableReservation::TableReservation(QSqlDatabase db, const QString& table, const QString& busyMessage) {
+  os::throwIfStopped();
+  isc_db_handle attachment = attachmentOf(db);
+  if (!attachment) throw DatabaseError(QString(), QStringLiteral("reserva de %1: conexão fechada").arg(table));
+  const int timeout = WriteTransaction::lockTimeoutSeconds();
+  const QByteArray name = table.toUpper().toLatin1();
+  QByteArray tpb;
+  for (const char c : {char(isc_tpb_version3), char(isc_tpb_write), char(isc_tpb_read_committed),
+                       char(isc_tpb_rec_version), char(isc_tpb_wait), char(isc_tpb_lock_timeout), char(4)})
+    tpb += c;
+  for (int i = 0; i < 4; ++i) tpb += char((timeout >> (8 * i)) & 0xff);
+  tpb += char(isc_tpb_lock_write);
+  tpb += char(name.size());
+  tpb += name;
+  tpb += char(isc_tpb_protected);
+  ISC_STATUS_ARRAY status{};
+  isc_tr_handle transaction = 0;
+  isc_start_transaction(status, &transaction, 1, &attachment, short(tpb.size()), tpb.constData());
+  if (failed(status)) {
+    const Codes codes = codesOf(status);
+    if (codes.has(isc_cancelled)) os::throwIfStopped();
+    if (isLockConflict(codes)) throw DatabaseError(busyMessage, QStringLiteral("reserva de ") + table);
+    throw DatabaseError(statusText(status), QStringLiteral("reserva de ") + table);
+  }
+  transaction_ = transaction;
+}
+
+TableReservation::~TableReservation() {
+  if (!transaction_) return;
+  isc_tr_handle transaction = transaction_;
+  ISC_STATUS_ARRAY status{};
+  isc_rollback_transaction(status, &transaction);
+}
+
 int executeWrite(QSqlDatabase db, const QString& sql, const QVariantList& values) {
   WriteTransaction transaction(std::move(db));
   const int touched = transaction.execute(sql, values);

@@ -74,6 +74,25 @@ class WriteTransaction {
   int timeout_ = 10;
 };
 
+// Writers that take turns. A transaction that reserves one table for protected write, held for the
+// lifetime of the object on the attachment of a Qt connection: while one process holds it, a second
+// reservation of the same table (in any process, embedded or through a server) waits for the first to
+// end. Writers that all take it before their own transaction are serialised without touching any row;
+// readers of the table are not held up. The wait is bounded as a write's (lockTimeoutSeconds), then
+// DatabaseError with `busyMessage` as its text; os::Interrupted when the work was stopped.
+// Take it before the transaction it protects and end it after that transaction's commit, so that the
+// next holder sees what this one wrote.
+class TableReservation {
+ public:
+  TableReservation(QSqlDatabase db, const QString& table, const QString& busyMessage);
+  ~TableReservation();  // it wrote nothing: rolled back
+  TableReservation(const TableReservation&) = delete;
+  TableReservation& operator=(const TableReservation&) = delete;
+
+ private:
+  unsigned int transaction_ = 0;
+};
+
 // One write statement in a transaction of its own, committed: the bounded wait of a WriteTransaction for
 // a change that commits on its own. The rows it touched; throws as WriteTransaction does.
 int executeWrite(QSqlDatabase db, const QString& sql, const QVariantList& values = {});

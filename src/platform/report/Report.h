@@ -218,6 +218,11 @@ class Report {
   QLocale locale{QLocale::Portuguese, QLocale::Brazil};
   PrintSettings print;
   QString templateFileName;  // the file the template was last loaded from or saved to
+  // What the program printing this report needs in any layout loaded into it (the groups, bands and
+  // components it adjusts by name): one text per missing piece, in Portuguese, empty when `candidate`
+  // fits. Set by the program with its built-in layout; not part of a template, so it stays when another
+  // layout is loaded. Unset: any valid template fits.
+  std::function<QStringList(const Report& candidate)> layoutRequirements;
 
   Band& title() { return *title_; }
   Band& pageHeader() { return *pageHeader_; }

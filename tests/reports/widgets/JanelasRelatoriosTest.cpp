@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSqlQuery>
 #include <QRadioButton>
 #include <QSqlQueryModel>
 #include <QTreeWidget>
@@ -11,9 +12,11 @@
 #include "MunicipioReceita.h"
 #include "TestInstallation.h"
 #include "data/Tdm.h"
+#include "platform/db/Firebird.h"
 #include "platform/report/Print.h"
 #include "platform/report/widgets/PreviewWindow.h"
 #include "platform/ui/UserInterface.h"
+#include "reports/ComparativoReceita.h"
 #include "reports/GerenciadorLayout.h"
 #include "reports/widgets/TFRelatorio.h"
 #include "reports/widgets/TfrmLogImp.h"
@@ -140,6 +143,54 @@ TEST_F(Janelas, LayoutManagerListsPreviewsAndProtects) {
   const int zoom = janela.previa()->zoom();
   janela.zoom(5);
   EXPECT_EQ(janela.previa()->zoom(), zoom + 5);
+}
+
+// Three lines of one name (a database written before names were kept apart): the third line previews the
+// third layout, "Padrão" marks it and "Excluir" deletes it; the first one, the user's edited default,
+// stays as it was.
+TEST_F(Janelas, LayoutManagerActsOnTheLineChosenWhenNamesRepeat) {
+  TfrmconsolidacaocomparaReceita receita(dm);
+  report::Report& r = receita.comparativo().relatorio2();
+  const auto layoutCom = [](const QString& texto) {
+    report::Report l;
+    relatorios::montaLayoutReceita(l);
+    l.pageHeader().addLabel("Versao", texto, QRectF(0, 0, 50, 5));
+    return l.templateBytes();
+  };
+  for (const QString& versao : {"primeiro", "segundo", "terceiro"})
+    fb::exec(inst.openCurrent(),
+             "INSERT INTO RB_RELATORIOS (PASTA, CODIGO, NOME, TIPO, MODIFICADO, LAYOUT, FORMULARIO, PADRAO, COMPONENTE) "
+             "VALUES (0, 0, 'Meu layout', 1, 43100.5, ?, 'FRMCONSOLIDACAOCOMPARARECEITA', ?, 'RELATORIO2')",
+             {layoutCom(versao), versao == "primeiro" ? "S" : "N"});
+  const auto linhas = [&] {
+    QStringList l;
+    QSqlQuery q = fb::exec(inst.openCurrent(), "SELECT LAYOUT, PADRAO FROM RB_RELATORIOS ORDER BY CODIGO");
+    while (q.next()) {
+      report::Report lido;
+      lido.loadTemplate(q.value(0).toByteArray());
+      l << lido.label("Versao").text + ":" + q.value(1).toString();
+    }
+    return l;
+  };
+  relatorios::GerenciadorLayout g(dm.Conexao(), "frmconsolidacaocomparaReceita", {}, r, r);
+  TFRelatorio janela(g);
+  ASSERT_EQ(janela.lista()->topLevelItemCount(), 3);
+  janela.lista()->setCurrentItem(janela.lista()->topLevelItem(2));
+  EXPECT_EQ(r.label("Versao").text, QString("terceiro"));
+  EXPECT_EQ(janela.status(), QString("1 página(s)"));
+  janela.BtnPadraoClick();
+  EXPECT_EQ(linhas(), QStringList({"primeiro:S", "segundo:N", "terceiro:S"}));
+  EXPECT_EQ(janela.lista()->currentItem(), janela.lista()->topLevelItem(2));
+  tela.answers << ui::Yes;
+  janela.BtnExcluirClick();
+  EXPECT_EQ(linhas(), QStringList({"primeiro:S", "segundo:N"}));
+  EXPECT_EQ(janela.lista()->topLevelItemCount(), 2);
+
+  // A name the report has is refused in the window too.
+  tela.windowAnswers << ui::WindowResult{true, {{"valor", "Meu layout"}}} << ui::WindowResult{};
+  janela.BtnIncluirClick();
+  EXPECT_TRUE(tela.texts().join('\n').contains("Já existe um layout com o nome \"Meu layout\""));
+  EXPECT_EQ(linhas(), QStringList({"primeiro:S", "segundo:N"}));
 }
 
 TEST_F(Janelas, PrintLogShowsTheWindowsEntriesAndRefusesABadDate) {
