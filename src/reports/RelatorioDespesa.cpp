@@ -130,19 +130,25 @@ void TRelatorioDespesa::consulta(const filtrodespesa::Opcoes& o, const QString& 
   mensagem(QStringLiteral("Calculando relatório. Aguarde..."));
   ui::port().processEvents();
 
-  // The reserve flag as the queries see it; the stored value is never changed.
-  ReservaDasConsultas reserva(dm_.Conexao(), o.ckReserva);
   ui::port().beginWait(QString());
   struct FimDaEspera {
     ~FimDaEspera() { ui::port().endWait(); }
   } fimDaEspera;
-  if (etapa) etapa(QStringLiteral("Consultando a despesa do período"));
+  const QString etapaDaConsulta = QStringLiteral("Consultando a despesa do período");
   std::shared_ptr<report::RowSetPipeline> dados;
-  const auto le = [&](Tdm& dm) { dados = consultadespesa::abre(dm, inicio, fim, filtro); };
-  if (consultas)
-    consultas(le);
-  else
-    le(dm_);
+  // The reserve flag as the queries see it, set on the connection that runs them (in the window, a worker's
+  // own); the stored value is never changed.
+  if (consultas) {
+    if (etapa) etapa(etapaDaConsulta);
+    consultas([&](Tdm& dm) {
+      ReservaDasConsultas reserva(dm.Conexao(), o.ckReserva);
+      dados = consultadespesa::abre(dm, inicio, fim, filtro);
+    });
+  } else {
+    ReservaDasConsultas reserva(dm_.Conexao(), o.ckReserva);
+    if (etapa) etapa(etapaDaConsulta);
+    dados = consultadespesa::abre(dm_, inicio, fim, filtro);
+  }
   query2_ = std::move(dados);
   inicio_ = inicio;
   fim_ = fim;

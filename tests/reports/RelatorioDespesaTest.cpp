@@ -216,7 +216,14 @@ TEST_F(RelatorioDespesa, ValoresDigitadosEntramValidadosOuEntreAspas) {
     Opcoes o = opcoes({"Entidade"});
     c.ajusta(o);
     if (c.recusa) {
-      EXPECT_THROW(t.prepara(o), AppError);
+      // refused either way: as an error, or with its message (an entity code that names no entity)
+      bool preparado = true;
+      try {
+        preparado = t.prepara(o);
+      } catch (const AppError&) {
+        preparado = false;
+      }
+      EXPECT_FALSE(preparado) << t.filtro().toStdString();
     } else {
       // quoted: a value that matches nothing, so the report is blank
       ASSERT_TRUE(t.prepara(o));
