@@ -78,9 +78,13 @@ TEST(Reconexao, DatabaseGoneEndsTheProgramAfterBothMessages) {
   EXPECT_EQ(erros::trataExcecao(erro), erros::Desfecho::EncerraPrograma);
   ASSERT_EQ(tela.texts().size(), 2);
   EXPECT_EQ(tela.texts()[0], kFalha + kCaiu + "connection shutdown)");
-  EXPECT_EQ(tela.texts()[1], QString("Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.\r\n\r\n"
-                                     "Motivo: a pasta de dados do exercício 2030, ") +
-                                 inst.baseFolder() + "ARQ2030/, não existe: confira as chaves Caminho_Base_Dados e Ano");
+  EXPECT_TRUE(tela.texts()[1].startsWith("Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.\r\n\r\n"
+                                        "Motivo: "))
+      << tela.texts()[1].toStdString();
+  if (!inst.serverMode())  // through a server the reason is the server's own
+    EXPECT_EQ(tela.texts()[1], QString("Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.\r\n\r\n"
+                                       "Motivo: a pasta de dados do exercício 2030, ") +
+                                   inst.baseFolder() + "ARQ2030/, não existe: confira as chaves Caminho_Base_Dados e Ano");
   EXPECT_EQ(tela.messages[1].title, QString("Erro na Base de Dados"));
 }
 
