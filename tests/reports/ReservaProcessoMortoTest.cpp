@@ -27,15 +27,14 @@ QString procedimentoDespesa() {
   return inicio < 0 || fim < 0 ? QString() : script.mid(inicio, fim + 3 - inicio);
 }
 
-// The same procedure, `voltas` idle turns before its first row (0: the original).
+// The same procedure, with `voltas` idle turns before its first row: long enough to be seen running, and
+// bounded (a server goes on with a dead client's query until it has a row to send).
 QString procedimentoLento(int voltas) {
   QString p = procedimentoDespesa();
   p.replace("CREATE PROCEDURE", "ALTER PROCEDURE");
-  if (voltas > 0) {
-    const QString declaracao = "DECLARE VARIABLE COM_RESERVA VARCHAR(1) = 'T';";
-    p.replace(declaracao, declaracao + "\nDECLARE VARIABLE VOLTAS INTEGER = 0;");
-    p.replace("\nBEGIN\n", QString("\nBEGIN\n  WHILE (VOLTAS < %1) DO VOLTAS = VOLTAS + 1;\n").arg(voltas));
-  }
+  const QString declaracao = "DECLARE VARIABLE COM_RESERVA VARCHAR(1) = 'T';";
+  p.replace(declaracao, declaracao + "\nDECLARE VARIABLE VOLTAS INTEGER = 0;");
+  p.replace("\nBEGIN\n", QString("\nBEGIN\n  WHILE (VOLTAS < %1) DO VOLTAS = VOLTAS + 1;\n").arg(voltas));
   return p;
 }
 
@@ -63,21 +62,22 @@ QString texto(const QVariant& v) { return v.isNull() ? QStringLiteral("<NULL>") 
 TEST(ReservaProcessoMorto, SigkillDuringTheQueryLeavesTheFlagAsItWasStored) {
   TestInstallation inst;
   comparativo::cria(inst);
-  const QString original = procedimentoLento(0);
-  ASSERT_TRUE(original.startsWith("ALTER PROCEDURE DESPESA_NIVEL")) << original.left(80).toStdString();
+  QSqlDatabase db = inst.openCurrent();
+  const QString lento = procedimentoLento(20000000);
+  ASSERT_TRUE(lento.startsWith("ALTER PROCEDURE DESPESA_NIVEL") && lento.contains("WHILE (VOLTAS < 20000000)"))
+      << lento.left(400).toStdString();
+  altera(db, lento);
+  const QStringList argumentos = {"relatorio", "despesa", "--pasta-ini", inst.progFolder(), "--de", "01/01/2018",
+                                  "--ate", "31/12/2018", "--agrupar", "funcao", "--pdf", inst.root() + "despesa.pdf"};
 
   // Stored NULL: the report counts reserve commitments and sets "T"; stored "S": it sets "F".
   for (const QVariant& gravado : {QVariant(QMetaType(QMetaType::QString)), QVariant(QStringLiteral("S"))}) {
     SCOPED_TRACE(texto(gravado).toStdString());
-    QSqlDatabase db = inst.openCurrent();
     fb::exec(db, "UPDATE CADCLI SET RD_DESPESANIVEL = ?", {gravado});
-    altera(db, procedimentoLento(200000000));  // seconds of idle turns: long enough to be seen running
 
     QProcess relatorio;
     relatorio.setProcessChannelMode(QProcess::ForwardedChannels);
-    relatorio.start(QStringLiteral(QUAX_SIOPE_GERADOR),
-                    {"relatorio", "despesa", "--pasta-ini", inst.progFolder(), "--de", "01/01/2018", "--ate",
-                     "31/12/2018", "--agrupar", "funcao", "--pdf", inst.root() + "despesa.pdf"});
+    relatorio.start(QStringLiteral(QUAX_SIOPE_GERADOR), argumentos);
     ASSERT_TRUE(relatorio.waitForStarted());
     QElapsedTimer relogio;
     relogio.start();
@@ -89,19 +89,19 @@ TEST(ReservaProcessoMorto, SigkillDuringTheQueryLeavesTheFlagAsItWasStored) {
     EXPECT_EQ(texto(reserva(db)), texto(gravado));
 
     ::kill(pid_t(relatorio.processId()), SIGKILL);
+    // Reaped before anything asks the database: the engine's lock manager takes a process that is still
+    // there (a zombie) as alive, and would wait for the locks it held.
     ASSERT_TRUE(relatorio.waitForFinished(30000));
     EXPECT_EQ(relatorio.exitStatus(), QProcess::CrashExit);
     EXPECT_FALSE(QFile::exists(inst.root() + "despesa.pdf"));
     EXPECT_EQ(texto(reserva(db)), texto(gravado));
 
     // The killed process holds nothing: the next report runs to its end and leaves the flag alone too.
-    altera(db, original);
     QProcess outro;
     outro.setProcessChannelMode(QProcess::ForwardedChannels);
-    outro.start(QStringLiteral(QUAX_SIOPE_GERADOR),
-                {"relatorio", "despesa", "--pasta-ini", inst.progFolder(), "--de", "01/01/2018", "--ate", "31/12/2018",
-                 "--agrupar", "funcao", "--pdf", inst.root() + "despesa.pdf"});
+    outro.start(QStringLiteral(QUAX_SIOPE_GERADOR), argumentos);
     ASSERT_TRUE(outro.waitForFinished(120000));
+    EXPECT_EQ(outro.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(outro.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(inst.root() + "despesa.pdf"));
     EXPECT_EQ(texto(reserva(db)), texto(gravado));
