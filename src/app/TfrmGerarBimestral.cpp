@@ -396,6 +396,7 @@ void TfrmGerarBimestral::FOCO(const QString& controle) {
 
 int TfrmGerarBimestral::statusAdiciona(const QString& caption, int imagem) {
   auto* item = new QTreeWidgetItem(lstStatus, {caption, QString(), QString(), QString()});
+  item->setToolTip(0, caption);  // a warning row is longer than the column
   item->setIcon(0, TDMImg::estado(imagem));
   item->setData(0, kImagem, imagem);
   item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);

@@ -212,6 +212,8 @@ TEST_F(Janela, RecordsMarkedNeitherCrecheNorPreEscolaAreToldBeforeTheRunAndInIts
   ASSERT_GE(aviso, 0) << linhas.join('\n').toStdString();
   ASSERT_LT(aviso + 1, linhas.size());
   EXPECT_TRUE(linhas[aviso + 1].startsWith("    - " + ficha)) << linhas[aviso + 1].toStdString();
+  // The rows are longer than the column: each one's whole text under the mouse.
+  EXPECT_EQ(j.lstStatus->topLevelItem(aviso + 1)->toolTip(0), j.lstStatus->topLevelItem(aviso + 1)->text(0));
   EXPECT_TRUE(linhas[aviso + 1].endsWith("|0|")) << linhas[aviso + 1].toStdString();
   EXPECT_TRUE(linhas[aviso + 2].startsWith("Despesas Próprias Custeadas C/ Impostos e Transferências")) << linhas.join('\n').toStdString();
 }
