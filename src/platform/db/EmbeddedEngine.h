@@ -25,7 +25,8 @@ QString embeddedConfiguration(const QString& systemConf);
 
 // For a process that creates databases nobody else can have open yet and fills them (the demo
 // installation, a test's fixtures): the engine's lock folder becomes a new one of the process's own
-// (FIREBIRD_LOCK), removed when the process ends; the processes it starts inherit it.
+// (FIREBIRD_LOCK, in the temporary folder, named with the process id), removed when the process ends;
+// the processes it starts inherit it. Folders left by processes that were killed are removed here.
 //
 // Creating (or dropping) a database makes Firebird 3's engine tell every other process of its lock
 // folder that ever created or dropped one to reset its user-mapping cache, and wait for each answer with
