@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QThread>
 #include <csignal>
@@ -16,6 +15,7 @@
 #include <sys/types.h>
 
 #include "Municipio.h"
+#include "ProcedimentoLento.h"
 #include "platform/db/Firebird.h"
 #include "platform/db/WriteTransaction.h"
 
@@ -45,28 +45,6 @@ QStringList arquivos(const QString& pasta) {
   return QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-// The body of one of the schema's procedures made slow: it spins for `ms` before doing its work, so that a
-// test knows a statement is running in the engine when its signal arrives.
-QString procedimentoLento(const QString& nome, int ms) {
-  QFile script(QStringLiteral(QUAX_DB_DIR) + "/schema/exercise.sql");
-  if (!script.open(QIODevice::ReadOnly)) return {};
-  const QString texto = QString::fromUtf8(script.readAll());
-  const qsizetype inicio = texto.indexOf("CREATE PROCEDURE " + nome + " ");
-  const qsizetype fim = texto.indexOf("END^", inicio);
-  if (inicio < 0 || fim < 0) return {};
-  QString corpo = texto.mid(inicio, fim + 4 - inicio);  // through "END^"
-  corpo.replace(0, 6, "ALTER");
-  const qsizetype as = corpo.indexOf(QRegularExpression("\\nAS\\n"));
-  corpo.insert(as + 4, "DECLARE VARIABLE INICIO_DA_ESPERA TIMESTAMP;\n");
-  const qsizetype begin = corpo.indexOf(QRegularExpression("\\nBEGIN\\n"));
-  corpo.insert(begin + 7, QString("  INICIO_DA_ESPERA = CAST('NOW' AS TIMESTAMP);\n"
-                                  "  WHILE (DATEDIFF(MILLISECOND FROM INICIO_DA_ESPERA TO CAST('NOW' AS TIMESTAMP)) < %1) DO\n"
-                                  "    INICIO_DA_ESPERA = INICIO_DA_ESPERA;\n")
-                              .arg(ms));
-  return corpo;
-}
-
-
 class Interrupcoes : public ::testing::Test {
  public:
   Interrupcoes() {
@@ -88,10 +66,8 @@ class Interrupcoes : public ::testing::Test {
   }
 
   void lentifica(const QString& procedimento, int ms) {
-    const QString sql = procedimentoLento(procedimento, ms);
-    ASSERT_FALSE(sql.isEmpty());
     QSqlDatabase db = outroUsuario("lentifica");
-    fb::runScript(db, "SET TERM ^ ;\n" + sql + "\nSET TERM ; ^\n");
+    tornaLento(db, procedimento, ms);
     db = QSqlDatabase();
     fb::close("lentifica");
   }

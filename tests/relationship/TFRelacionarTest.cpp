@@ -288,7 +288,8 @@ TEST_F(JanelaRelacionar, DISABLED_ASaveThatMeetsARowAnotherUserHoldsSaysWhoAndKe
   const int pendentes = janela.relacao().linhas().changeCount();
   ASSERT_GT(pendentes, 1);
   fb::WriteTransaction outroUsuario(municipio->atual);
-  ASSERT_EQ(outroUsuario.execute("UPDATE RECDIS SET CONTA_SIOPE = CONTA_SIOPE WHERE FICHA = 21"), 1);
+  // The last of the rows the page changes, in the order the save goes: the rows before it are saved first.
+  ASSERT_EQ(outroUsuario.execute("UPDATE RECDIS SET CONTA_SIOPE = CONTA_SIOPE WHERE FICHA = 4"), 1);
   tela.messages.clear();
   try {
     janela.btnOKClick();

@@ -1,6 +1,7 @@
 #include "platform/os/AtomicFile.h"
 
 #include "platform/os/StopRequest.h"
+#include "platform/os/SystemErrors.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -18,7 +19,9 @@ AtomicFile::AtomicFile(QString target) : target_(std::move(target)) {}
 AtomicFile::~AtomicFile() { discard(); }
 
 bool AtomicFile::fail(const QString& systemText) {
-  error_ = systemText;
+  // Qt's and the system's words about a file come in English: their cause in Portuguese goes first.
+  const QString cause = systemText.contains(QLatin1Char('(')) ? QString() : fileErrorCause(systemText);
+  error_ = withCause(cause, systemText);
   return false;
 }
 
@@ -61,9 +64,9 @@ bool AtomicFile::write(const QByteArray& bytes) {
     const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail(systemErrorText(errno));
+      return fail(QString::fromLocal8Bit(std::strerror(errno)));
     }
-    if (n == 0) return fail(systemErrorText(ENOSPC));
+    if (n == 0) return fail(QString::fromLocal8Bit(std::strerror(ENOSPC)));
     done += n;  // a short write: the rest again, and the next call says why it stopped
   }
   return true;
@@ -122,8 +125,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
   bool ok = false;
   if (!file.open()) {
     why = file.errorString();
-  } else if (file.device().write(bytes) != bytes.size() || !file.device().flush()) {
-    why = file.device().errorString();
+  } else if (!file.write(bytes)) {  // straight to the file: a full disk says so with its reason
+    why = file.errorString();
   } else if (!file.commit(sync)) {
     why = file.errorString();
   } else {

@@ -9,7 +9,13 @@
 #include <QSqlQueryModel>
 #include <QTreeWidget>
 
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTimer>
+
 #include "MunicipioReceita.h"
+#include "ProcedimentoLento.h"
 #include "TestInstallation.h"
 #include "data/Tdm.h"
 #include "platform/db/Firebird.h"
@@ -123,6 +129,51 @@ TEST_F(Janelas, RevenueWindowRefusesAnUnknownEntityAndAReversedPeriod) {
   janela.DATAFINAL->setText("30062018");
   janela.BtnImprimirClick();
   EXPECT_FALSE(impresso.isEmpty());
+}
+
+// "Cancela&r" while the report is being calculated (its query runs off the window's thread) stops it at
+// once: nothing is printed, the window stays, and it prints again afterwards.
+TEST_F(Janelas, CancelarStopsTheReportBeingCalculated) {
+  QSqlDatabase nossa = inst.openCurrent();
+  tornaLento(nossa, "RECEITA_NIVEL", 60000);
+  TfrmconsolidacaocomparaReceita janela(dm);
+  janela.FormShow();
+  janela.show();
+  janela.DATAINICIAL->setText("01032018");  // the period the fixture's totals are worked out for
+  janela.DATAFINAL->setText("30062018");
+  marca(janela.lista, "N1");
+  QElapsedTimer desdeOCancelar;
+  bool viuRodando = false;
+  QTimer vigia;
+  QObject::connect(&vigia, &QTimer::timeout, [&] {
+    if (viuRodando) return;
+    QSqlQuery q = fb::exec(nossa, "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
+                                  "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'RECEITA_NIVEL'");
+    if (!q.next() || q.value(0).toInt() == 0) return;
+    viuRodando = true;
+    EXPECT_FALSE(janela.BtnImprimir->isEnabled());  // no second print while this one runs
+    desdeOCancelar.start();
+    janela.btncancel->click();
+  });
+  vigia.start(50);
+  impresso.clear();
+  janela.BtnImprimir->click();
+  vigia.stop();
+  ASSERT_TRUE(viuRodando);
+  const qint64 ms = desdeOCancelar.elapsed();
+  EXPECT_LT(ms, 20000);  // generous: a minute of work was left
+  std::printf("[ medida ] the revenue report stopped %lld ms after \"Cancelar\"\n", ms);
+  EXPECT_TRUE(impresso.isEmpty()) << impresso.join("\n").toStdString();
+  EXPECT_TRUE(janela.isVisible());
+  EXPECT_TRUE(janela.BtnImprimir->isEnabled());
+  EXPECT_TRUE(janela.LMENSAGEM->text().isEmpty());
+
+  tornaLento(nossa, "RECEITA_NIVEL", 0);
+  janela.BtnImprimir->click();
+  EXPECT_TRUE(impresso.contains("TOTAL | " + linhaDeTotais(soma([](const Ficha&) { return true; }))))
+      << impresso.join("\n").toStdString();
+  janela.btncancel->click();  // nothing running: the window closes
+  EXPECT_FALSE(janela.isVisible());
 }
 
 TEST_F(Janelas, LayoutManagerListsPreviewsAndProtects) {
