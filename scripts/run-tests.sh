@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds, runs every test against embedded Firebird, then
-# runs the database tests again through a Firebird server on loopback.
+# runs the database tests again through a Firebird server of its own on loopback.
 #   --sanitize   builds into build-sanitize/ with AddressSanitizer and UndefinedBehaviorSanitizer and runs
 #                the whole suite embedded there (a full build of its own; not part of CI)
 set -euo pipefail
@@ -28,7 +28,10 @@ scripts/build.sh
 echo "== Tests, embedded Firebird =="
 (cd build && ctest --output-on-failure -j2)
 
-echo "== Database tests through a Firebird server on 127.0.0.1 =="
-scripts/firebird-server.sh start
+echo "== Database tests through a Firebird server of their own on 127.0.0.1 =="
+# Its own port, configuration and lock folder (build/firebird-server): another Firebird server or program
+# on the machine is neither used nor stopped.
 trap 'scripts/firebird-server.sh stop' EXIT
-(cd build && QUAX_TEST_SERVIDOR=localhost ctest --output-on-failure -j2 -L db)
+scripts/firebird-server.sh start
+SERVIDOR="$(scripts/firebird-server.sh host)"
+(cd build && QUAX_TEST_SERVIDOR="$SERVIDOR" ctest --output-on-failure -j2 -L db)

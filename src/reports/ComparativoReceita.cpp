@@ -19,6 +19,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/core/Outcomes.h"
 #include "platform/ui/UserInterface.h"
+#include "reports/LayoutCompativel.h"
 #include "reports/TdmRelatorios.h"
 
 namespace relatorios {
@@ -110,7 +111,9 @@ void ComparativoReceita::configuraGrupos(const EscolhasReceita& e) {
   const int nivel = Tdm::nivelReceita();
   QStringList ordem;
   for (int i = 0; i < itensNivelReceita().size(); ++i) {
-    report::Group& grupo = *r.groups().at(i);
+    if (i >= int(r.groups().size()))
+      throw AppError(QStringLiteral("O layout não tem o grupo %1 (nível \"%2\").").arg(i + 1).arg(itensNivelReceita()[i]));
+    report::Group& grupo = *r.groups()[i];
     grupo.header().visible = false;
     const bool marcado = i < e.niveis.size() && e.niveis[i];
     if (!marcado) {
@@ -176,27 +179,35 @@ void ComparativoReceita::carregaDados(const EscolhasReceita& e, const FiltroSql&
   valores += f.valores;
   // The rows stream into a compact store (a capital's budget has tens of thousands of records), read
   // forward only so that the driver keeps no copy of them either.
-  fb::notifyStatement(dm_.Conexao(), sql, valores);
-  QSqlQuery q(dm_.Conexao());
-  q.setForwardOnly(true);
-  if (!q.prepare(sql)) throw DatabaseError::from(q.lastError(), sql.left(200));
-  for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
-  if (!q.exec()) throw DatabaseError::from(q.lastError(), sql.left(200));
-  const QSqlRecord registro = q.record();
-  QStringList campos;
-  for (int i = 0; i < registro.count(); ++i) campos << registro.fieldName(i).toUpper();
-  // SALDO: what is still to be collected.
-  const int atual = int(campos.indexOf(QStringLiteral("ORCADA_ATUAL")));
-  const int arrecadado = int(campos.indexOf(QStringLiteral("ATUAL")));
-  auto linhas = std::make_shared<report::CompactRowSet>(QStringLiteral("query2"), campos + QStringList{QStringLiteral("SALDO")});
-  while (q.next()) {
-    QVariantList linha;
-    linha.reserve(registro.count() + 1);
-    for (int i = 0; i < registro.count(); ++i) linha << fb::suiteValue(q.value(i), registro.field(i));
-    linha << linha.value(atual).toDouble() - linha.value(arrecadado).toDouble();
-    linhas->appendRow(linha);
-  }
-  if (q.lastError().isValid()) throw DatabaseError::from(q.lastError(), sql.left(200));
+  std::shared_ptr<report::CompactRowSet> linhas;
+  const auto le = [&](Tdm& dm) {
+    QSqlDatabase db = dm.Conexao();
+    fb::notifyStatement(db, sql, valores);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw DatabaseError::from(q.lastError(), sql.left(200));
+    for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
+    if (!q.exec()) throw DatabaseError::from(q.lastError(), sql.left(200));
+    const QSqlRecord registro = q.record();
+    QStringList campos;
+    for (int i = 0; i < registro.count(); ++i) campos << registro.fieldName(i).toUpper();
+    // SALDO: what is still to be collected.
+    const int atual = int(campos.indexOf(QStringLiteral("ORCADA_ATUAL")));
+    const int arrecadado = int(campos.indexOf(QStringLiteral("ATUAL")));
+    linhas = std::make_shared<report::CompactRowSet>(QStringLiteral("query2"), campos + QStringList{QStringLiteral("SALDO")});
+    while (q.next()) {
+      QVariantList linha;
+      linha.reserve(registro.count() + 1);
+      for (int i = 0; i < registro.count(); ++i) linha << fb::suiteValue(q.value(i), registro.field(i));
+      linha << linha.value(atual).toDouble() - linha.value(arrecadado).toDouble();
+      linhas->appendRow(linha);
+    }
+    if (q.lastError().isValid()) throw DatabaseError::from(q.lastError(), sql.left(200));
+  };
+  if (consultas)
+    consultas(le);
+  else
+    le(dm_);
   relatorio_->setDataPipeline(linhas);
 }
 
@@ -235,6 +246,11 @@ Recusa ComparativoReceita::Imprimir(const EscolhasReceita& e, const SaidaRelator
                       ui::Icon::Warning);
       return Recusa::Empresa;
     }
+    // A code of no entity would print an empty report as if it were the one asked for.
+    if (const QString recusa = entidade::recusa(dm_, e.empresa.trimmed()); !recusa.isEmpty()) {
+      ui::showMessage(recusa, kAtencao, ui::Icon::Warning);
+      return Recusa::Empresa;
+    }
     condicaoEntidade = QStringLiteral(" RECDIS.EMPRESA=") + QString::number(e.empresa.trimmed().toInt());
     xmldb::VerificaAssinatura(dm_, e.empresa.trimmed());
   } else {
@@ -259,10 +275,17 @@ Recusa ComparativoReceita::Imprimir(const EscolhasReceita& e, const SaidaRelator
     ui::showMessage(QStringLiteral("Especifique pelo menos um totalizador!"), kAtencao, ui::Icon::Warning);
     return Recusa::Niveis;
   }
-  dataValida(e.dataInicial, QStringLiteral("data inicial"));
-  dataValida(e.dataFinal, QStringLiteral("data final"));
+  if (const QString recusa = funcoes::recusaPeriodo(dataValida(e.dataInicial, QStringLiteral("data inicial")),
+                                                    dataValida(e.dataFinal, QStringLiteral("data final")));
+      !recusa.isEmpty()) {
+    ui::showMessage(recusa, kAtencao, ui::Icon::Warning);
+    return Recusa::DataFinal;
+  }
   // 4. Signatories; 5. the stored layout.
   carregaCargos(e);
+  // A layout the report cannot print with (one the layout manager loaded for its preview) gives way to the
+  // built-in one before the stored default is looked for.
+  trocaLayoutQueNaoServe(r, montaLayoutReceita);
   TdmRelatorios layouts(dm_);
   if (e.layout.isEmpty())
     layouts.CarregarLayoutPadrao(kFormulario, r);
