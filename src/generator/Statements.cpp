@@ -28,7 +28,7 @@ QString rioGrandeDoSulLinks() { return QStringLiteral("(D.VINGRUPO||D.VINCODIGO)
 
 QString procedureSource(const Periodo& periodo) {
   return "DESPESA_NIVEL(" + sql::quoted(dataComPontos(periodo.DTI)) + "," + sql::quoted(dataComPontos(periodo.DTF)) +
-         ") as A";
+         ") as A INNER JOIN DESDIS AS D on D.FICHA = A.FICHA INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC";
 }
 
 QString expenseHead(const Periodo& periodo, const QString& valueColumns, const QStringList& types) {
@@ -38,8 +38,7 @@ QString expenseHead(const Periodo& periodo, const QString& valueColumns, const Q
 QString expenseHeadFrom(const QString& source, const QString& valueColumns, const QStringList& types) {
   return "SELECT D.FICHA, D.CATEC, D.SUBFUNCAO, C.NOME, D.SIOPE_ID, M.CAMPO_PLANILHA, D.TIPO, C.CONTA_SIOPE as "
          "CODIGO" +
-         valueColumns + " FROM " + source + " " + "INNER JOIN DESDIS AS D on D.FICHA = A.FICHA " +
-         "INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC " + "LEFT JOIN SIOPE_TIPO M ON M.SIOPE_ID = D.SIOPE_ID " +
+         valueColumns + " FROM " + source + " " + "LEFT JOIN SIOPE_TIPO M ON M.SIOPE_ID = D.SIOPE_ID " +
          "WHERE (D.EXTRA = 'N') " + "    AND (D.TIPO IN (" + quotedList(types) + ")) " + "    AND (D.FUNCAO = '12') ";
 }
 
@@ -207,8 +206,13 @@ QString keysSource(const QMap<QString, QString>& types, const QList<KeyRow>& row
     branches << select + " FROM (SELECT _WIN1252 " + sql::quoted(texts.at(t)) +
                     " AS L FROM RDB$DATABASE) T CROSS JOIN KEYS_N WHERE KEYS_N.N < " + QString::number(counts.at(t));
   }
+  // Every row of the source has its record and category (it came from the period query, in the same
+  // snapshot) and the head's conditions on D leave out a row without one: the outer joins give the inner
+  // joins' rows, and make the engine read the source first and reach each record and category by its key
+  // (over inner joins it may scan both tables once per row of the source).
   return "(" + branches.join(QStringLiteral(" UNION ALL ")) +
-         ") as A (FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, PAGOATUAL)";
+         ") as A (FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, PAGOATUAL) "
+         "LEFT JOIN DESDIS AS D on D.FICHA = A.FICHA LEFT JOIN TABCATEC AS C on C.CATEC = A.CATEC";
 }
 
 QString amountLiteral(const QVariant& value, const QString& type) {

@@ -35,8 +35,9 @@ struct ExpenseFilter {
   QString salary;                // the salário-educação clause; empty: none
 };
 
-// The parts, in the order a query puts them. The head reads DESPESA_NIVEL for the period ("... as A"), or
-// the source given (the rows of a query with its keys only, see keysSource).
+// The parts, in the order a query puts them. The head reads DESPESA_NIVEL for the period ("... as A", joined
+// to its budget record D and category C), or the source given (the rows of a query with its keys only,
+// see keysSource).
 QString procedureSource(const Periodo& periodo);
 QString expenseHead(const Periodo& periodo, const QString& valueColumns, const QStringList& types);
 QString expenseHeadFrom(const QString& source, const QString& valueColumns, const QStringList& types);
@@ -81,7 +82,8 @@ struct KeyRow {
   QStringList amounts;
 };
 // The source "(...) as A (FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, PAGOATUAL)" of those rows, cast
-// to `types` (column name -> SQL type of the procedure's output), for a statement that begins with
+// to `types` (column name -> SQL type of the procedure's output), with its joins to D and C, read first
+// (outer joins; the rows have both, and the head's conditions need D), for a statement that begins with
 // keysPrefix(). Empty when a type is missing, a value does not fit, or there is no row.
 QString keysPrefix();
 QString keysSource(const QMap<QString, QString>& types, const QList<KeyRow>& rows);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -124,3 +125,70 @@ TEST(OrdemDoMotor, ManyTiedRowsComeAsTheQueryOverTheProcedureGivesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The database pages an attachment has read so far (fetched from the page cache or the disk), asked
+// through a connection of the test's own, each time in a new snapshot of the monitoring tables.
+qint64 paginasLidas(QSqlDatabase monitor, qint64 anexo) {
+  monitor.transaction();
+  QSqlQuery q = fb::exec(monitor,
+                         "SELECT I.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A INNER JOIN MON$IO_STATS I "
+                         "ON I.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = ?",
+                         {anexo});
+  const qint64 lidas = q.next() ? q.value(0).toLongLong() : -1;
+  q = QSqlQuery();
+  monitor.commit();
+  return lidas;
+}
+
+qint64 anexo(QSqlDatabase db) {
+  QSqlQuery q = fb::exec(db, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+  return q.next() ? q.value(0).toLongLong() : -1;
+}
+
+}  // namespace
+
+// The query over its rows' keys reads each record and category by its key: at scale 50 the linked-resource
+// query of sub-function 361 (rows of several names in one account) costs, with the period's own read, less
+// than twice its read over the procedure. (Left to choose, the engine joined those rows to DESDIS and
+// TABCATEC by scanning both tables once per row: some hundred times the procedure's pages.)
+TEST(OrdemDoMotor, TiedRowsReachTheirRecordsByKey) {
+  QTemporaryDir pasta;
+  const suite::DemoPaths caminhos = suite::demoPaths(pasta.path() + "/demo");
+  suite::createDemoInstallation(caminhos.root, {50, 2018, true});
+  const Periodo periodo = Periodo::doBimestre(QStringLiteral("6"), 2018);
+  QSqlDatabase atual = fb::open(fb::ConnectionSettings{caminhos.exercise}, QStringLiteral("chave-atual"));
+  QSqlDatabase monitor = fb::open(fb::ConnectionSettings{caminhos.exercise}, QStringLiteral("chave-monitor"));
+  const ExpenseFilter vinculado{{"EF", "EI", "ED", "NV"},
+                                {QStringLiteral("361"), false},
+                                statements::linkedResourcesByRule(" ( CAST(D.FONGRUPO AS INTEGER) IN (1,4,91,94) ) "),
+                                {},
+                                statements::InfantColumn::None,
+                                statements::salaryByLink({QStringLiteral("220000")}, false)};
+  {
+    PlanoLiteral literal(periodo, [&] { return atual; }, [&] { return atual; });
+    PlanoConjunto conjunto(periodo, caminhos.exercise, [&] { return atual; });
+    conjunto.anuncia([&] { return PlanoDeLeitura::Anuncio{{vinculado}, {}}; });
+    int peloMotor = 0;
+    fb::setStatementObserver([&](const fb::Statement& s) {
+      if (s.sql.contains(QLatin1String("KEYS_N"))) ++peloMotor;
+    });
+    const qint64 doLiteral = anexo(atual), doConjunto = anexo(conjunto.atual());
+    qint64 antes = paginasLidas(monitor, doLiteral);
+    const Linhas esperadas = linhas(literal.secao(vinculado));
+    const qint64 peloProcedimento = paginasLidas(monitor, doLiteral) - antes;
+    antes = paginasLidas(monitor, doConjunto);
+    EXPECT_EQ(linhas(conjunto.secao(vinculado)), esperadas);
+    const qint64 peloConjunto = paginasLidas(monitor, doConjunto) - antes;
+    fb::setStatementObserver({});
+    ASSERT_FALSE(esperadas.todas.isEmpty());
+    EXPECT_GT(peloMotor, 0);
+    ASSERT_GT(peloProcedimento, 0);
+    EXPECT_LT(peloConjunto, 2 * peloProcedimento) << peloConjunto << " pages against " << peloProcedimento;
+  }
+  atual = QSqlDatabase();
+  monitor = QSqlDatabase();
+  fb::close(QStringLiteral("chave-atual"));
+  fb::close(QStringLiteral("chave-monitor"));
+}
