@@ -60,8 +60,10 @@ LinhasDaConsulta PlanoLiteral::fundeb(const ExpenseFilter& filtro, const QString
 
 struct PlanoConjunto::Periodo_ {
   std::shared_ptr<ClientDataSet> dados;
-  QStringList condicoes;           // the conditions, in the order of the marks of CONDICOES
-  std::vector<QByteArray> marcas;  // per row: '1' for each condition the row meets
+  QStringList predicados;          // the predicates of the queries, in the order of the marks of a row
+  std::vector<bool> porCodigos;    // per predicate: it reads D.TIPO and D.SUBFUNCAO alone
+  QHash<QString, QList<int>> condicoes;  // each query's condition: the predicates it is the conjunction of
+  std::vector<QByteArray> marcas;  // per row: '1' for each predicate the row meets
   std::vector<qint64> ficha;       // per row
   std::vector<QString> categoria;  // per row: a category of the procedure behind it (CATEC_MOVIMENTO)
   std::vector<int> chave;          // the eight columns a query groups on
@@ -114,13 +116,65 @@ void PlanoConjunto::anuncia(const std::function<Anuncio()>& consultas) {
   periodoSeguinte_.reset();
 }
 
+// Each budget record's marks, one character per predicate of the period ('1' where it meets it): those that
+// read the codes alone asked once per pair of codes, the others once per record. Should a record's codes
+// not come back as they came in the pairs, every predicate is asked per record.
+QHash<qint64, QByteArray> PlanoConjunto::marcas(QSqlDatabase db, const Periodo_& p, const QStringList& tipos,
+                                                const QStringList& subfuncoes) const {
+  QStringList porCodigos, porRegistro;
+  for (qsizetype i = 0; i < p.predicados.size(); ++i)
+    (p.porCodigos[static_cast<size_t>(i)] ? porCodigos : porRegistro) << p.predicados[i];
+  const auto par = [](const QVariant& tipo, const QVariant& subfuncao) {
+    return (tipo.isNull() ? QStringLiteral("\x1e") : tipo.toString()) + QChar(0x1f) +
+           (subfuncao.isNull() ? QStringLiteral("\x1e") : subfuncao.toString());
+  };
+  QHash<QString, QByteArray> doPar;
+  if (!porCodigos.isEmpty()) {
+    ClientDataSet pares(QStringLiteral("qrCodigos"));
+    pares.loadFromSql(db, statements::expenseCodeMarks(porCodigos, tipos, subfuncoes, p.entidade), QVariantList{});
+    for (int r = 0; r < pares.recordCount(); ++r)
+      doPar.insert(par(pares.valueAt(r, 0), pares.valueAt(r, 1)), pares.valueAt(r, 2).toString().toLatin1());
+  }
+  QHash<qint64, QByteArray> daFicha;
+  ClientDataSet registros(QStringLiteral("qrMarcas"));
+  registros.loadFromSql(db, statements::expenseMarks(porRegistro, tipos, subfuncoes, p.entidade), QVariantList{});
+  for (int r = 0; r < registros.recordCount(); ++r) {
+    const auto codigos = doPar.constFind(par(registros.valueAt(r, 1), registros.valueAt(r, 2)));
+    if (!porCodigos.isEmpty() && codigos == doPar.constEnd()) {
+      Periodo_ todos = p;
+      todos.porCodigos.assign(todos.porCodigos.size(), false);
+      return marcas(db, todos, tipos, subfuncoes);
+    }
+    const QByteArray proprias = registros.valueAt(r, 3).toString().toLatin1();
+    const QByteArray deCodigos = porCodigos.isEmpty() ? QByteArray() : *codigos;
+    const auto em = [](const QByteArray& marcas, qsizetype i) { return i < marcas.size() ? marcas.at(i) : '0'; };
+    QByteArray m(p.predicados.size(), '0');
+    qsizetype c = 0, o = 0;
+    for (qsizetype i = 0; i < p.predicados.size(); ++i)
+      m[i] = p.porCodigos[static_cast<size_t>(i)] ? em(deCodigos, c++) : em(proprias, o++);
+    daFicha.insert(registros.valueAt(r, 0).toLongLong(), m);
+  }
+  return daFicha;
+}
+
 std::shared_ptr<PlanoConjunto::Periodo_> PlanoConjunto::carrega(QSqlDatabase db, statements::PeriodAmounts valores,
                                                                  const QList<ExpenseFilter>& filtros) {
   auto p = std::make_shared<Periodo_>();
   QStringList tipos, subfuncoes;
   for (const ExpenseFilter& f : filtros) {
     const QString condicao = statements::expenseCondition(f);
-    if (!p->condicoes.contains(condicao)) p->condicoes << condicao;
+    if (!p->condicoes.contains(condicao)) {
+      QList<int>& partes = p->condicoes[condicao];
+      for (const statements::ConditionPart& parte : statements::expenseConditionParts(f)) {
+        qsizetype i = p->predicados.indexOf(parte.predicate);
+        if (i < 0) {
+          p->predicados << parte.predicate;
+          p->porCodigos.push_back(parte.byCodes);
+          i = p->predicados.size() - 1;
+        }
+        partes << int(i);
+      }
+    }
     for (const QString& t : f.types)
       if (!tipos.contains(t)) tipos << t;
     for (const QString& s : f.subfunction.list ? statements::subfunctionList() : QStringList{f.subfunction.code})
@@ -129,13 +183,7 @@ std::shared_ptr<PlanoConjunto::Periodo_> PlanoConjunto::carrega(QSqlDatabase db,
   }
   p->dados = std::make_shared<ClientDataSet>(QStringLiteral("qrPeriodo"));
   const auto data = [](const QString& ddmmyyyy) { return QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy")); };
-  QHash<qint64, QByteArray> marcasDaFicha;
-  {
-    ClientDataSet marcas(QStringLiteral("qrMarcas"));
-    marcas.loadFromSql(db, statements::expenseMarks(p->condicoes, tipos, subfuncoes, p->entidade), QVariantList{});
-    for (int r = 0; r < marcas.recordCount(); ++r)
-      marcasDaFicha.insert(marcas.valueAt(r, 0).toLongLong(), marcas.valueAt(r, 1).toString().toLatin1());
-  }
+  const QHash<qint64, QByteArray> marcasDaFicha = marcas(db, *p, tipos, subfuncoes);
   p->dados->loadFromSql(db, statements::expensePeriod(valores, tipos, subfuncoes, p->entidade),
                         QVariantMap{{QStringLiteral(":DATAINI"), data(periodo_.DTI)},
                                     {QStringLiteral(":DATAFIM"), data(periodo_.DTF)}});
@@ -167,13 +215,15 @@ std::shared_ptr<PlanoConjunto::Periodo_> PlanoConjunto::carrega(QSqlDatabase db,
 
 LinhasDaConsulta PlanoConjunto::escolhe(const Periodo_& p, const ExpenseFilter& filtro,
                                         const std::vector<int>& candidatas) const {
-  const qsizetype condicao = p.condicoes.indexOf(statements::expenseCondition(filtro));
-  if (condicao < 0 || filtro.entity != p.entidade)
+  const auto condicao = p.condicoes.constFind(statements::expenseCondition(filtro));
+  if (condicao == p.condicoes.constEnd() || filtro.entity != p.entidade)
     throw std::logic_error("expense query not announced to the reading plan");
   LinhasDaConsulta escolhidas{p.dados, {}};
   for (int r : candidatas) {
     const QByteArray& m = p.marcas[static_cast<size_t>(r)];
-    if (condicao < m.size() && m.at(condicao) == '1') escolhidas.linhas.push_back(r);
+    bool atende = true;
+    for (const int i : *condicao) atende = atende && i < m.size() && m.at(i) == '1';
+    if (atende) escolhidas.linhas.push_back(r);
   }
   return escolhidas;
 }
@@ -195,12 +245,12 @@ LinhasDaConsulta PlanoConjunto::naOrdemDoMotor(QSqlDatabase db, const Periodo_& 
                                                QMap<QString, QString>& tipos,
                                                const std::function<QString(const QString&)>& sql,
                                                const QVariantList& valores) {
-  const auto executa = [&](const QString& texto) {
-    fb::notifyStatement(db, texto, valores);
+  const auto executa = [&](const QString& texto, const QVariantList& todos) {
+    fb::notifyStatement(db, texto, todos);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(texto)) throw DatabaseError::from(q.lastError(), texto.left(200));
-    for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
+    for (int i = 0; i < todos.size(); ++i) q.bindValue(i, todos[i]);
     if (!q.exec()) throw DatabaseError::from(q.lastError(), texto.left(200));
     auto dados = std::make_shared<ClientDataSet>(QStringLiteral("qrDespesa"));
     dados->loadFromQuery(q);
@@ -232,8 +282,8 @@ LinhasDaConsulta PlanoConjunto::naOrdemDoMotor(QSqlDatabase db, const Periodo_& 
     }
     chaves << k;
   }
-  const QString fonte = exatas ? statements::keysSource(tipos, chaves) : QString();
-  if (!fonte.isEmpty()) {
+  const statements::KeysSource fonte = exatas ? statements::keysSource(tipos, chaves) : statements::KeysSource{};
+  if (!fonte.sql.isEmpty()) {
     const auto chave = [](const ClientDataSet& d, int r, const std::vector<int>& colunas) {
       QString k;
       for (const int c : colunas) {
@@ -245,7 +295,7 @@ LinhasDaConsulta PlanoConjunto::naOrdemDoMotor(QSqlDatabase db, const Periodo_& 
     };
     QMultiHash<QString, int> porChave;
     for (const int r : linhas.linhas) porChave.insert(chave(*p.dados, r, p.chave), r);
-    const std::shared_ptr<ClientDataSet> ordem = executa(statements::keysPrefix() + sql(fonte));
+    const std::shared_ptr<ClientDataSet> ordem = executa(statements::keysPrefix() + sql(fonte.sql), fonte.values + valores);
     LinhasDaConsulta ordenadas{p.dados, {}};
     for (int r = 0; r < ordem->recordCount(); ++r) {
       const auto it = porChave.find(chave(*ordem, r, p.chave));
@@ -255,7 +305,7 @@ LinhasDaConsulta PlanoConjunto::naOrdemDoMotor(QSqlDatabase db, const Periodo_& 
     }
     if (porChave.isEmpty() && ordenadas.linhas.size() == linhas.linhas.size()) return ordenadas;
   }
-  return todasAsLinhas(executa(sql(statements::procedureSource(periodo_))));
+  return todasAsLinhas(executa(sql(statements::procedureSource(periodo_)), valores));
 }
 
 // Rows equal in a query's sort keys (sub-function and account) come in an order of the engine's own,

@@ -76,6 +76,50 @@ QString expenseCondition(const ExpenseFilter& filter) {
 
 namespace {
 
+// Whether a clause is one predicate however it is joined to others: "(...)" or "NOT (...)", the
+// parentheses around all of it (quoted texts skipped).
+bool standsAlone(QString clause) {
+  clause = clause.trimmed();
+  if (clause.startsWith(QLatin1String("NOT"), Qt::CaseInsensitive) && clause.size() > 3 &&
+      (clause.at(3).isSpace() || clause.at(3) == QLatin1Char('(')))
+    clause = clause.mid(3).trimmed();
+  if (!clause.startsWith(QLatin1Char('('))) return false;
+  int depth = 0;
+  bool quoted = false;
+  for (qsizetype i = 0; i < clause.size(); ++i) {
+    const QChar c = clause.at(i);
+    if (quoted) {
+      if (c == QLatin1Char('\'')) quoted = false;  // a doubled quote closes and opens again
+    } else if (c == QLatin1Char('\'')) {
+      quoted = true;
+    } else if (c == QLatin1Char('(')) {
+      ++depth;
+    } else if (c == QLatin1Char(')') && --depth == 0) {
+      return i == clause.size() - 1;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+QList<ConditionPart> expenseConditionParts(const ExpenseFilter& filter) {
+  QList<ConditionPart> parts{{"(D.TIPO IN (" + quotedList(filter.types) + "))", true}};
+  const QStringList clauses{subfunctionClause(filter.subfunction), filter.resource, entityClause(filter.entity),
+                            columnClause(filter.column), filter.salary};
+  for (qsizetype i = 0; i < clauses.size(); ++i) {
+    QString rest = clauses[i].trimmed();
+    if (rest.isEmpty()) continue;
+    if (!rest.startsWith(QLatin1String("AND"), Qt::CaseInsensitive)) return {{expenseCondition(filter), false}};
+    rest = rest.mid(3);
+    if (!standsAlone(rest)) return {{expenseCondition(filter), false}};
+    parts << ConditionPart{rest.trimmed(), i == 0};  // the sub-function clause reads D.SUBFUNCAO alone
+  }
+  return parts;
+}
+
+namespace {
+
 QString periodFilter(const QStringList& types, const QStringList& subfunctions, std::optional<qint64> entity) {
   return "WHERE (D.EXTRA = 'N') " + QStringLiteral("    AND (D.TIPO IN (") + quotedList(types) + ")) " +
          "    AND (D.FUNCAO = '12') " + "    AND (D.SUBFUNCAO IN (" + quotedList(subfunctions) + ")) " +
@@ -95,13 +139,27 @@ QString expensePeriod(PeriodAmounts amounts, const QStringList& types, const QSt
          "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 ORDER BY D.SUBFUNCAO, C.CONTA_SIOPE, 1, 2, 4, 5, 6, 7 ";
 }
 
-QString expenseMarks(const QStringList& conditions, const QStringList& types, const QStringList& subfunctions,
+namespace {
+
+QString marks(const QStringList& predicates) {
+  QStringList cases;
+  for (const QString& predicate : predicates) cases << "(CASE WHEN " + predicate + " THEN '1' ELSE '0' END)";
+  return "CAST(" + (cases.isEmpty() ? QStringLiteral("''") : cases.join(QStringLiteral(" || "))) + " AS VARCHAR(" +
+         QString::number(std::max<qsizetype>(1, predicates.size())) + ")) AS CONDICOES";
+}
+
+}  // namespace
+
+QString expenseMarks(const QStringList& predicates, const QStringList& types, const QStringList& subfunctions,
                      std::optional<qint64> entity) {
-  QStringList marks;
-  for (const QString& condition : conditions) marks << "(CASE WHEN " + condition + " THEN '1' ELSE '0' END)";
-  return "SELECT D.FICHA, CAST(" + (marks.isEmpty() ? QStringLiteral("''") : marks.join(QStringLiteral(" || "))) +
-         " AS VARCHAR(" + QString::number(std::max<qsizetype>(1, conditions.size())) + ")) AS CONDICOES FROM DESDIS D " +
+  return "SELECT D.FICHA, D.TIPO, D.SUBFUNCAO, " + marks(predicates) + " FROM DESDIS D " +
          periodFilter(types, subfunctions, entity);
+}
+
+QString expenseCodeMarks(const QStringList& predicates, const QStringList& types, const QStringList& subfunctions,
+                         std::optional<qint64> entity) {
+  return "SELECT D.TIPO, D.SUBFUNCAO, " + marks(predicates) + " FROM (SELECT DISTINCT D.TIPO, D.SUBFUNCAO FROM DESDIS D " +
+         periodFilter(types, subfunctions, entity) + ") D";
 }
 
 QString expenseSection(const Periodo& periodo, const ExpenseFilter& filter) {
@@ -149,13 +207,13 @@ QString procedureOutputTypes() {
 namespace {
 
 // The rows travel as texts of fixed-width entries (record, category, each amount; an amount left blank
-// is null), read back by their position: a handful of parse nodes however many rows, where a literal
-// per value would make the statement slow to prepare.
+// is null), bound as parameters and read back by their position: a handful of parse nodes however many
+// rows (a literal per value, or the rows as literal texts, would make the statement slow to prepare).
 constexpr int kRecordWidth = 11;
 constexpr int kCategoryWidth = 25;
 constexpr int kAmountWidth = 21;
 constexpr int kEntryWidth = kRecordWidth + kCategoryWidth + 5 * kAmountWidth;
-constexpr int kEntriesPerText = 200;  // about 28,000 characters, under the engine's limit for one text
+constexpr int kEntriesPerText = 200;  // 28,200 single-byte characters, under the engine's limit for one text
 
 }  // namespace
 
@@ -164,12 +222,12 @@ QString keysPrefix() {
          QString::number(kEntriesPerText - 1) + ") ";
 }
 
-QString keysSource(const QMap<QString, QString>& types, const QList<KeyRow>& rows) {
+KeysSource keysSource(const QMap<QString, QString>& types, const QList<KeyRow>& rows) {
   static const QStringList kAmounts = {"DOTAC", "ALTDO", "EMPATUAL", "LIQATUAL", "PAGOATUAL"};
   for (const QString& column : QStringList{"FICHA", "CATEC"} + kAmounts)
     if (types.value(column).isEmpty()) return {};
+  KeysSource source;
   QStringList texts;
-  QList<int> counts;
   for (qsizetype at = 0; at < rows.size(); at += kEntriesPerText) {
     QString text;
     const QList<KeyRow> chunk = rows.mid(at, kEntriesPerText);
@@ -178,7 +236,7 @@ QString keysSource(const QMap<QString, QString>& types, const QList<KeyRow>& row
       if (row.record < 0 || record.size() > kRecordWidth || row.category.size() > kCategoryWidth) return {};
       // Positions count single bytes: a category of other characters goes by the procedure instead.
       for (const QChar c : row.category)
-        if (c.unicode() < 0x20 || c.unicode() > 0x7e || c == QLatin1Char('\'')) return {};
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e) return {};
       text += record.rightJustified(kRecordWidth, '0') + row.category.leftJustified(kCategoryWidth, ' ');
       for (qsizetype k = 0; k < kAmounts.size(); ++k) {
         const QString amount = row.amounts.size() == kAmounts.size() ? row.amounts.at(k) : QStringLiteral("0");
@@ -186,33 +244,31 @@ QString keysSource(const QMap<QString, QString>& types, const QList<KeyRow>& row
         text += (amount == QLatin1String("NULL") ? QString() : amount).rightJustified(kAmountWidth, ' ');
       }
     }
-    texts << text;
-    counts << int(chunk.size());
+    texts << "SELECT CAST(? AS VARCHAR(" + QString::number(kEntriesPerText * kEntryWidth) +
+                 ") CHARACTER SET NONE) AS L, " + QString::number(chunk.size()) + " AS ENTRADAS FROM RDB$DATABASE";
+    source.values << text;
   }
   if (texts.isEmpty()) return {};
   const auto at = [](int offset, int width) {
     return "SUBSTRING(T.L FROM KEYS_N.N * " + QString::number(kEntryWidth) + " + " + QString::number(offset + 1) +
            " FOR " + QString::number(width) + ")";
   };
-  QStringList branches;
-  for (qsizetype t = 0; t < texts.size(); ++t) {
-    // Every expression stands beyond the text's last entry too (as null): the engine may work one out
-    // before it applies the branch's own condition.
-    QString select = "SELECT CAST(NULLIF(" + at(0, kRecordWidth) + ", '') AS " + types.value("FICHA") + "), CAST(TRIM(" +
-                     at(kRecordWidth, kCategoryWidth) + ") AS " + types.value("CATEC") + ")";
-    for (qsizetype k = 0; k < kAmounts.size(); ++k)
-      select += ", CAST(NULLIF(TRIM(" + at(kRecordWidth + kCategoryWidth + int(k) * kAmountWidth, kAmountWidth) +
-                "), '') AS " + types.value(kAmounts.at(k)) + ")";
-    branches << select + " FROM (SELECT _WIN1252 " + sql::quoted(texts.at(t)) +
-                    " AS L FROM RDB$DATABASE) T CROSS JOIN KEYS_N WHERE KEYS_N.N < " + QString::number(counts.at(t));
-  }
+  // Every expression stands beyond a text's last entry too (as null): the engine may work one out before
+  // it applies the condition on the entries.
+  QString select = "SELECT CAST(NULLIF(" + at(0, kRecordWidth) + ", '') AS " + types.value("FICHA") + "), CAST(TRIM(" +
+                   at(kRecordWidth, kCategoryWidth) + ") AS " + types.value("CATEC") + ")";
+  for (qsizetype k = 0; k < kAmounts.size(); ++k)
+    select += ", CAST(NULLIF(TRIM(" + at(kRecordWidth + kCategoryWidth + int(k) * kAmountWidth, kAmountWidth) +
+              "), '') AS " + types.value(kAmounts.at(k)) + ")";
   // Every row of the source has its record and category (it came from the period query, in the same
   // snapshot) and the head's conditions on D leave out a row without one: the outer joins give the inner
   // joins' rows, and make the engine read the source first and reach each record and category by its key
   // (over inner joins it may scan both tables once per row of the source).
-  return "(" + branches.join(QStringLiteral(" UNION ALL ")) +
-         ") as A (FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, PAGOATUAL) "
-         "LEFT JOIN DESDIS AS D on D.FICHA = A.FICHA LEFT JOIN TABCATEC AS C on C.CATEC = A.CATEC";
+  source.sql = "(" + select + " FROM (" + texts.join(QStringLiteral(" UNION ALL ")) +
+               ") T CROSS JOIN KEYS_N WHERE KEYS_N.N < T.ENTRADAS) as A (FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, "
+               "LIQATUAL, PAGOATUAL) LEFT JOIN DESDIS AS D on D.FICHA = A.FICHA LEFT JOIN TABCATEC AS C on C.CATEC = "
+               "A.CATEC";
+  return source;
 }
 
 QString amountLiteral(const QVariant& value, const QString& type) {

@@ -84,9 +84,14 @@ struct KeyRow {
 // The source "(...) as A (FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, PAGOATUAL)" of those rows, cast
 // to `types` (column name -> SQL type of the procedure's output), with its joins to D and C, read first
 // (outer joins; the rows have both, and the head's conditions need D), for a statement that begins with
-// keysPrefix(). Empty when a type is missing, a value does not fit, or there is no row.
+// keysPrefix(); the rows go as texts bound to the source's "?", which come before the statement's own.
+// No SQL when a type is missing, a value does not fit, or there is no row.
+struct KeysSource {
+  QString sql;
+  QVariantList values;
+};
 QString keysPrefix();
-QString keysSource(const QMap<QString, QString>& types, const QList<KeyRow>& rows);
+KeysSource keysSource(const QMap<QString, QString>& types, const QList<KeyRow>& rows);
 // An amount as an exact SQL literal of a column of `type` ("NULL" for a null); empty when that cannot be
 // written exactly (a binary floating type, or beyond a double's exact integers).
 QString amountLiteral(const QVariant& value, const QString& type);
@@ -107,12 +112,26 @@ enum class PeriodAmounts { Current, Appropriation };
 // ties (a query of its own leaves the order of such rows to the engine). Binds :DATAINI and :DATAFIM.
 QString expensePeriod(PeriodAmounts amounts, const QStringList& types, const QStringList& subfunctions,
                       std::optional<qint64> entity);
-// Which budget records of those each query takes: FICHA and CONDICOES, one character per condition of
-// `conditions` (expenseCondition texts, which read only the record's own columns), '1' where the query
-// would return the record's rows. Over the budget records alone: the procedure is read once, by
-// expensePeriod, and each condition is worked out once per record.
-QString expenseMarks(const QStringList& conditions, const QStringList& types, const QStringList& subfunctions,
+// The predicates whose conjunction expenseCondition is: the types, then each clause after its "AND" where
+// it stands alone ("(...)" or "NOT (...)"); a condition with a clause that does not is one predicate, its
+// whole text. Queries share most predicates (the same types, sub-function or resource clause), so that
+// each is asked once however many queries use it; those of the types and the sub-function read D.TIPO
+// and D.SUBFUNCAO alone (byCodes), and are asked once per pair of codes instead of once per record.
+struct ConditionPart {
+  QString predicate;
+  bool byCodes = false;
+};
+QList<ConditionPart> expenseConditionParts(const ExpenseFilter& filter);
+// Which budget records of those the queries take: FICHA, TIPO, SUBFUNCAO and CONDICOES, one character per
+// predicate of `predicates` (expenseConditionParts texts, which read only the record's own columns), '1'
+// where the record meets it (a query takes a record that meets all of its predicates). Over the budget
+// records alone: the procedure is read once, by expensePeriod.
+QString expenseMarks(const QStringList& predicates, const QStringList& types, const QStringList& subfunctions,
                      std::optional<qint64> entity);
+// The same for predicates that read D.TIPO and D.SUBFUNCAO alone, over each pair of those the records have:
+// TIPO, SUBFUNCAO and CONDICOES.
+QString expenseCodeMarks(const QStringList& predicates, const QStringList& types, const QStringList& subfunctions,
+                         std::optional<qint64> entity);
 // The sub-functions SIOPE counts together with the education function (the list of Subfunction::list).
 const QStringList& subfunctionList();
 

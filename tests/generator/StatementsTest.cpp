@@ -158,3 +158,59 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
+
+namespace {
+
+// An expense query's condition as the predicates the reading plan asks each record once: every clause that
+// stands alone on its own (the types and the sub-function marked as reading the codes alone), and the whole
+// condition as one predicate where a clause would change meaning once cut from the others.
+TEST(PartesDaCondicao, EachClauseThatStandsAloneIsAPredicateOfItsOwn) {
+  struct Caso {
+    const char* nome;
+    QString recurso;
+    QString salario;
+    QStringList partes;  // empty: the whole condition is one predicate
+  };
+  const QString tipos = QStringLiteral("(D.TIPO IN ('EI','EF','NV'))");
+  const QString sub = QStringLiteral("(D.SUBFUNCAO = '361')");
+  const QList<Caso> casos = {
+      {"no resource", {}, {}, {tipos, sub}},
+      {"a state's rule", statements::ownResourcesByRule(" ( CAST(D.FONGRUPO AS INTEGER) IN (1,4,91,94) ) "), {},
+       {tipos, sub, "( CAST(D.FONGRUPO AS INTEGER) IN (1,4,91,94) )"}},
+      {"its opposite and a salary clause",
+       statements::linkedResourcesByRule(" ( CAST(D.FONGRUPO AS INTEGER) IN (1,4,91,94) ) "),
+       statements::salaryByLink({"220000"}, false),
+       {tipos, sub, "NOT ( CAST(D.FONGRUPO AS INTEGER) IN (1,4,91,94) )", "((D.VINGRUPO||D.VINCODIGO) NOT IN ('220000'))"}},
+      {"link groups", statements::linkedResourcesByGroup({"003", "004"}), {},
+       {tipos, sub, "( (D.VINGRUPO = '003') OR  (D.VINGRUPO = '004') )"}},
+      {"a parenthesis inside a quoted value", "AND (D.FONCODIGO = ')''(')", {}, {tipos, sub, "(D.FONCODIGO = ')''(')"}},
+      {"an OR outside any parenthesis", "AND (D.FONCODIGO = '1') OR (D.FONCODIGO = '2')", {}, {}},
+      {"two clauses in one", "AND (D.FONCODIGO = '1') AND (D.VINGRUPO = '2')", {}, {}},
+      {"a clause without AND", "(D.FONCODIGO = '1')", {}, {}},
+      {"a quote left open", "AND (D.FONCODIGO = ')", {}, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ExpenseFilter f = filtro(QStringLiteral("361"));
+    f.resource = c.recurso;
+    f.salary = c.salario;
+    const QList<statements::ConditionPart> partes = statements::expenseConditionParts(f);
+    QStringList textos;
+    QList<bool> porCodigos;
+    for (const statements::ConditionPart& p : partes) {
+      textos << p.predicate;
+      porCodigos << p.byCodes;
+    }
+    if (c.partes.isEmpty()) {
+      EXPECT_EQ(textos, QStringList{statements::expenseCondition(f)});
+      EXPECT_EQ(porCodigos, QList<bool>{false});
+    } else {
+      EXPECT_EQ(textos, c.partes);
+      QList<bool> esperados(c.partes.size(), false);
+      esperados[0] = esperados[1] = true;
+      EXPECT_EQ(porCodigos, esperados);
+    }
+  }
+}
+
+}  // namespace
