@@ -264,10 +264,16 @@ KeysSource keysSource(const QMap<QString, QString>& types, const QList<KeyRow>& 
   // snapshot) and the head's conditions on D leave out a row without one: the outer joins give the inner
   // joins' rows, and make the engine read the source first and reach each record and category by its key
   // (over inner joins it may scan both tables once per row of the source).
+  // A union (with a branch of no rows) makes the engine work the values out as it reads the source: a
+  // plain derived table would be merged into the query, whose sorts would then carry each row's whole text
+  // (tens of kilobytes) to work them out after sorting.
+  QString nothing = "SELECT CAST(NULL AS " + types.value("FICHA") + "), CAST(NULL AS " + types.value("CATEC") + ")";
+  for (const QString& amount : kAmounts) nothing += ", CAST(NULL AS " + types.value(amount) + ")";
+  nothing += " FROM RDB$DATABASE WHERE 1 = 0";
   source.sql = "(" + select + " FROM (" + texts.join(QStringLiteral(" UNION ALL ")) +
-               ") T CROSS JOIN KEYS_N WHERE KEYS_N.N < T.ENTRADAS) as A (FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, "
-               "LIQATUAL, PAGOATUAL) LEFT JOIN DESDIS AS D on D.FICHA = A.FICHA LEFT JOIN TABCATEC AS C on C.CATEC = "
-               "A.CATEC";
+               ") T CROSS JOIN KEYS_N WHERE KEYS_N.N < T.ENTRADAS UNION ALL " + nothing +
+               ") as A (FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, PAGOATUAL) LEFT JOIN DESDIS AS D on D.FICHA = "
+               "A.FICHA LEFT JOIN TABCATEC AS C on C.CATEC = A.CATEC";
   return source;
 }
 
