@@ -116,14 +116,15 @@ void PlanoConjunto::anuncia(const std::function<Anuncio()>& consultas) {
   periodoSeguinte_.reset();
 }
 
-// Each budget record's marks, one character per predicate of the period ('1' where it meets it): those that
-// read the codes alone asked once per pair of codes, the others once per record. Should a record's codes
-// not come back as they came in the pairs, every predicate is asked per record.
-QHash<qint64, QByteArray> PlanoConjunto::marcas(QSqlDatabase db, const Periodo_& p, const QStringList& tipos,
-                                                const QStringList& subfuncoes) const {
-  QStringList porCodigos, porRegistro;
+// The marks of the period's rows, one character per predicate ('1' where the row's budget record meets
+// it): those that read the codes alone are asked once per pair of codes, the others came with each row
+// (CONDICOES of the period query). Should a row's codes not come back as they came in the pairs, every
+// predicate is asked once per record.
+void PlanoConjunto::marca(QSqlDatabase db, Periodo_& p, const QStringList& tipos, const QStringList& subfuncoes) const {
+  const ClientDataSet& d = *p.dados;
+  QStringList porCodigos;
   for (qsizetype i = 0; i < p.predicados.size(); ++i)
-    (p.porCodigos[static_cast<size_t>(i)] ? porCodigos : porRegistro) << p.predicados[i];
+    if (p.porCodigos[static_cast<size_t>(i)]) porCodigos << p.predicados[i];
   const auto par = [](const QVariant& tipo, const QVariant& subfuncao) {
     return (tipo.isNull() ? QStringLiteral("\x1e") : tipo.toString()) + QChar(0x1f) +
            (subfuncao.isNull() ? QStringLiteral("\x1e") : subfuncao.toString());
@@ -135,26 +136,31 @@ QHash<qint64, QByteArray> PlanoConjunto::marcas(QSqlDatabase db, const Periodo_&
     for (int r = 0; r < pares.recordCount(); ++r)
       doPar.insert(par(pares.valueAt(r, 0), pares.valueAt(r, 1)), pares.valueAt(r, 2).toString().toLatin1());
   }
-  QHash<qint64, QByteArray> daFicha;
-  ClientDataSet registros(QStringLiteral("qrMarcas"));
-  registros.loadFromSql(db, statements::expenseMarks(porRegistro, tipos, subfuncoes, p.entidade), QVariantList{});
-  for (int r = 0; r < registros.recordCount(); ++r) {
-    const auto codigos = doPar.constFind(par(registros.valueAt(r, 1), registros.valueAt(r, 2)));
-    if (!porCodigos.isEmpty() && codigos == doPar.constEnd()) {
-      Periodo_ todos = p;
-      todos.porCodigos.assign(todos.porCodigos.size(), false);
-      return marcas(db, todos, tipos, subfuncoes);
-    }
-    const QByteArray proprias = registros.valueAt(r, 3).toString().toLatin1();
+  const int tipo = d.fieldIndex(QStringLiteral("TIPO")), subfuncao = d.fieldIndex(QStringLiteral("SUBFUNCAO"));
+  const int condicoes = d.fieldIndex(QStringLiteral("CONDICOES"));
+  const auto em = [](const QByteArray& marcas, qsizetype i) { return i < marcas.size() ? marcas.at(i) : '0'; };
+  p.marcas.clear();
+  p.marcas.reserve(static_cast<size_t>(d.recordCount()));
+  for (int r = 0; r < d.recordCount(); ++r) {
+    const auto codigos = doPar.constFind(par(d.valueAt(r, tipo), d.valueAt(r, subfuncao)));
+    if (!porCodigos.isEmpty() && codigos == doPar.constEnd()) break;
     const QByteArray deCodigos = porCodigos.isEmpty() ? QByteArray() : *codigos;
-    const auto em = [](const QByteArray& marcas, qsizetype i) { return i < marcas.size() ? marcas.at(i) : '0'; };
+    const QByteArray proprias = d.valueAt(r, condicoes).toString().toLatin1();
     QByteArray m(p.predicados.size(), '0');
     qsizetype c = 0, o = 0;
     for (qsizetype i = 0; i < p.predicados.size(); ++i)
       m[i] = p.porCodigos[static_cast<size_t>(i)] ? em(deCodigos, c++) : em(proprias, o++);
-    daFicha.insert(registros.valueAt(r, 0).toLongLong(), m);
+    p.marcas.push_back(m);
   }
-  return daFicha;
+  if (p.marcas.size() == static_cast<size_t>(d.recordCount())) return;
+  ClientDataSet registros(QStringLiteral("qrMarcas"));
+  registros.loadFromSql(db, statements::expenseMarks(p.predicados, tipos, subfuncoes, p.entidade), QVariantList{});
+  QHash<qint64, QByteArray> daFicha;
+  for (int r = 0; r < registros.recordCount(); ++r)
+    daFicha.insert(registros.valueAt(r, 0).toLongLong(), registros.valueAt(r, 3).toString().toLatin1());
+  const int ficha = d.fieldIndex(QStringLiteral("FICHA"));
+  p.marcas.clear();
+  for (int r = 0; r < d.recordCount(); ++r) p.marcas.push_back(daFicha.value(d.valueAt(r, ficha).toLongLong()));
 }
 
 std::shared_ptr<PlanoConjunto::Periodo_> PlanoConjunto::carrega(QSqlDatabase db, statements::PeriodAmounts valores,
@@ -183,10 +189,13 @@ std::shared_ptr<PlanoConjunto::Periodo_> PlanoConjunto::carrega(QSqlDatabase db,
   }
   p->dados = std::make_shared<ClientDataSet>(QStringLiteral("qrPeriodo"));
   const auto data = [](const QString& ddmmyyyy) { return QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy")); };
-  const QHash<qint64, QByteArray> marcasDaFicha = marcas(db, *p, tipos, subfuncoes);
-  p->dados->loadFromSql(db, statements::expensePeriod(valores, tipos, subfuncoes, p->entidade),
+  QStringList porRegistro;  // the predicates each row answers for its record
+  for (qsizetype i = 0; i < p->predicados.size(); ++i)
+    if (!p->porCodigos[static_cast<size_t>(i)]) porRegistro << p->predicados[i];
+  p->dados->loadFromSql(db, statements::expensePeriod(valores, porRegistro, tipos, subfuncoes, p->entidade),
                         QVariantMap{{QStringLiteral(":DATAINI"), data(periodo_.DTI)},
                                     {QStringLiteral(":DATAFIM"), data(periodo_.DTF)}});
+  marca(db, *p, tipos, subfuncoes);
   const ClientDataSet& d = *p->dados;
   const int subfuncao = d.fieldIndex(QStringLiteral("SUBFUNCAO"));
   const int codigo = d.fieldIndex(QStringLiteral("CODIGO"));
@@ -201,7 +210,6 @@ std::shared_ptr<PlanoConjunto::Periodo_> PlanoConjunto::carrega(QSqlDatabase db,
   for (int r = 0; r < d.recordCount(); ++r) {
     p->todas.push_back(r);
     p->ficha.push_back(d.valueAt(r, ficha).toLongLong());
-    p->marcas.push_back(marcasDaFicha.value(p->ficha.back()));
     p->categoria.push_back(semBrancos(d.valueAt(r, movimento)));
     p->subfuncao.push_back(semBrancos(d.valueAt(r, subfuncao)));
     const QVariant conta = d.valueAt(r, codigo);

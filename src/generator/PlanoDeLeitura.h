@@ -92,8 +92,7 @@ class PlanoConjunto : public PlanoDeLeitura {
  private:
   std::shared_ptr<Periodo_> carrega(QSqlDatabase db, statements::PeriodAmounts valores,
                                     const QList<statements::ExpenseFilter>& filtros);
-  QHash<qint64, QByteArray> marcas(QSqlDatabase db, const Periodo_& p, const QStringList& tipos,
-                                   const QStringList& subfuncoes) const;
+  void marca(QSqlDatabase db, Periodo_& p, const QStringList& tipos, const QStringList& subfuncoes) const;
   LinhasDaConsulta escolhe(const Periodo_& p, const statements::ExpenseFilter& filtro,
                            const std::vector<int>& candidatas) const;
   bool ordemDoMotor(const Periodo_& p, const LinhasDaConsulta& linhas) const;

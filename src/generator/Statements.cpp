@@ -128,17 +128,6 @@ QString periodFilter(const QStringList& types, const QStringList& subfunctions, 
 
 }  // namespace
 
-QString expensePeriod(PeriodAmounts amounts, const QStringList& types, const QStringList& subfunctions,
-                      std::optional<qint64> entity) {
-  return "SELECT D.FICHA, D.CATEC, D.SUBFUNCAO, C.NOME, D.SIOPE_ID, M.CAMPO_PLANILHA, D.TIPO, C.CONTA_SIOPE as "
-         "CODIGO, MIN(C.CATEC) AS CATEC_MOVIMENTO" +
-         (amounts == PeriodAmounts::Current ? kCurrentAmounts + kCurrentParts : kAppropriation) +
-         " FROM DESPESA_NIVEL(:DATAINI,:DATAFIM) as A " + "INNER JOIN DESDIS AS D on D.FICHA = A.FICHA " +
-         "INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC " + "LEFT JOIN SIOPE_TIPO M ON M.SIOPE_ID = D.SIOPE_ID " +
-         periodFilter(types, subfunctions, entity) +
-         "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 ORDER BY D.SUBFUNCAO, C.CONTA_SIOPE, 1, 2, 4, 5, 6, 7 ";
-}
-
 namespace {
 
 QString marks(const QStringList& predicates) {
@@ -149,6 +138,18 @@ QString marks(const QStringList& predicates) {
 }
 
 }  // namespace
+
+QString expensePeriod(PeriodAmounts amounts, const QStringList& predicates, const QStringList& types,
+                      const QStringList& subfunctions, std::optional<qint64> entity) {
+  return "SELECT D.FICHA, D.CATEC, D.SUBFUNCAO, C.NOME, D.SIOPE_ID, M.CAMPO_PLANILHA, D.TIPO, C.CONTA_SIOPE as "
+         "CODIGO, " + marks(predicates) + ", MIN(C.CATEC) AS CATEC_MOVIMENTO" +
+         (amounts == PeriodAmounts::Current ? kCurrentAmounts + kCurrentParts : kAppropriation) +
+         " FROM DESPESA_NIVEL(:DATAINI,:DATAFIM) as A " + "INNER JOIN DESDIS AS D on D.FICHA = A.FICHA " +
+         "INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC " + "LEFT JOIN SIOPE_TIPO M ON M.SIOPE_ID = D.SIOPE_ID " +
+         periodFilter(types, subfunctions, entity) +
+         "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9 ORDER BY D.SUBFUNCAO, C.CONTA_SIOPE, 1, 2, 4, 5, 6, 7 ";
+}
+
 
 QString expenseMarks(const QStringList& predicates, const QStringList& types, const QStringList& subfunctions,
                      std::optional<qint64> entity) {

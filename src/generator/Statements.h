@@ -105,13 +105,15 @@ QString expenseCondition(const ExpenseFilter& filter);
 // What the period query answers besides the head's columns.
 enum class PeriodAmounts { Current, Appropriation };
 
-// One query for the period answering every expense query at once: the head's columns, CATEC_MOVIMENTO (a
-// category of DESPESA_NIVEL behind the row, the least), then the amounts (for the current period also
-// SOMA_DOTAC and SOMA_ALTDO, the parts of DOT_ATUAL), over every type and sub-function of `types` and
-// `subfunctions`. Grouped as each query groups and sorted as they sort, the grouped columns breaking
-// ties (a query of its own leaves the order of such rows to the engine). Binds :DATAINI and :DATAFIM.
-QString expensePeriod(PeriodAmounts amounts, const QStringList& types, const QStringList& subfunctions,
-                      std::optional<qint64> entity);
+// One query for the period answering every expense query at once: the head's columns, CONDICOES (one
+// character per predicate of `predicates`, as expenseMarks gives them, for the row's budget record),
+// CATEC_MOVIMENTO (a category of DESPESA_NIVEL behind the row, the least), then the amounts (for the current
+// period also SOMA_DOTAC and SOMA_ALTDO, the parts of DOT_ATUAL), over every type and sub-function of
+// `types` and `subfunctions`. Grouped as each query groups and sorted as they sort, the grouped columns
+// breaking ties (a query of its own leaves the order of such rows to the engine). Binds :DATAINI and
+// :DATAFIM.
+QString expensePeriod(PeriodAmounts amounts, const QStringList& predicates, const QStringList& types,
+                      const QStringList& subfunctions, std::optional<qint64> entity);
 // The predicates whose conjunction expenseCondition is: the types, then each clause after its "AND" where
 // it stands alone ("(...)" or "NOT (...)"); a condition with a clause that does not is one predicate, its
 // whole text. Queries share most predicates (the same types, sub-function or resource clause), so that
@@ -125,7 +127,7 @@ QList<ConditionPart> expenseConditionParts(const ExpenseFilter& filter);
 // Which budget records of those the queries take: FICHA, TIPO, SUBFUNCAO and CONDICOES, one character per
 // predicate of `predicates` (expenseConditionParts texts, which read only the record's own columns), '1'
 // where the record meets it (a query takes a record that meets all of its predicates). Over the budget
-// records alone: the procedure is read once, by expensePeriod.
+// records alone (what expensePeriod's rows answer for predicates of any column).
 QString expenseMarks(const QStringList& predicates, const QStringList& types, const QStringList& subfunctions,
                      std::optional<qint64> entity);
 // The same for predicates that read D.TIPO and D.SUBFUNCAO alone, over each pair of those the records have:

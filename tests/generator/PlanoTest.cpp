@@ -40,6 +40,7 @@ class Planos : public ::testing::TestWithParam<Familia> {
     QStringList mensagens;
     QStringList status;
     int despesaNivel = 0;  // statements reading DESPESA_NIVEL
+    int porRegistro = 0;   // statements asking every predicate of the expense queries once per record
   };
 
   Resultado gera(bool literal, int indice, const QString& empresa) {
@@ -53,7 +54,10 @@ class Planos : public ::testing::TestWithParam<Familia> {
     gerador.setSeparadorDecimal(",");
     gerador.setPlanoLiteral(literal);
     Resultado r;
-    fb::setStatementObserver([&](const fb::Statement& s) { r.despesaNivel += s.sql.contains("DESPESA_NIVEL"); });
+    fb::setStatementObserver([&](const fb::Statement& s) {
+      r.despesaNivel += s.sql.contains("DESPESA_NIVEL");
+      r.porRegistro += s.sql.contains("AS CONDICOES FROM DESDIS D ");
+    });
     EXPECT_TRUE(gerador.VERIFICA_TELA(tela) && gerador.GERA_ARQUIVO(tela)) << screen.texts().join(" / ").toStdString();
     fb::setStatementObserver({});
     r.arquivos["SIOPE.csv"] = le(tela.caminho);
@@ -99,7 +103,32 @@ TEST_P(Planos, SameFileAndDocumentsAsTheLiteralStatements) {
     // the records above make a few queries tie on rows of other names, which are asked on their own.
     EXPECT_GE(literal.despesaNivel, 61);
     EXPECT_LT(conjunto.despesaNivel * 5, literal.despesaNivel);
+    EXPECT_EQ(conjunto.porRegistro, 0);  // each record's type and sub-function asked once per pair of codes
   }
+}
+
+// Codes the engine takes as equal but gives back apart (a type with a trailing blank beside the same type
+// without): the plan cannot tell a record's type and sub-function by the pairs it asked, asks every
+// predicate per record instead, and the file and documents are still those of the literal statements.
+TEST_P(Planos, CodesEqualToTheEngineButWrittenApartGiveTheSameFile) {
+  Municipio municipio(inst, GetParam().estado);
+  municipio.receitas2018();
+  municipio.despesas2018();
+  municipio.orcamento2019();
+  municipio.variedade();
+  municipio.listasSiope();
+  municipio.sql(municipio.atual, "ALTER TABLE DESDIS ALTER COLUMN TIPO TYPE VARCHAR(3)");
+  municipio.sql(municipio.atual, "UPDATE DESDIS SET TIPO = 'EF ' WHERE FICHA = 301");
+  const Resultado literal = gera(true, 5, "");
+  const Resultado conjunto = gera(false, 5, "");
+  ASSERT_FALSE(literal.arquivos["SIOPE.csv"].isEmpty());
+  for (auto it = literal.arquivos.cbegin(); it != literal.arquivos.cend(); ++it)
+    EXPECT_TRUE(conjunto.arquivos.value(it.key()) == it.value())
+        << it.key().toStdString() << "\nliteral only:\n"
+        << faltam(it.value(), conjunto.arquivos.value(it.key())).join('\n').toStdString() << "\nplan only:\n"
+        << faltam(conjunto.arquivos.value(it.key()), it.value()).join('\n').toStdString();
+  EXPECT_EQ(conjunto.status, literal.status);
+  EXPECT_GT(conjunto.porRegistro, 0);
 }
 
 // Each period of each database is read once: DESPESA_NIVEL and RECEITA_NIVEL are executed once per database
