@@ -10,27 +10,7 @@
 #include "data/Tdm.h"
 #include "generator/RelatoriosGeracao.h"
 #include "generator/TdmGeradorBimestral.h"
-#include "platform/ui/UserInterface.h"
-
-namespace {
-
-// Runs `f` on the window's thread and waits for it; once the window stopped waiting for the run, nothing
-// more is shown and the default answer comes back.
-template <typename F>
-auto naJanela(QObject* contexto, const std::atomic<bool>& abandonada, F f) -> decltype(f()) {
-  using Resultado = decltype(f());
-  if constexpr (std::is_void_v<Resultado>) {
-    if (abandonada) return;
-    QMetaObject::invokeMethod(contexto, [&] { if (!abandonada) f(); }, Qt::BlockingQueuedConnection);
-  } else {
-    Resultado r{};
-    if (abandonada) return r;
-    QMetaObject::invokeMethod(contexto, [&] { if (!abandonada) r = f(); }, Qt::BlockingQueuedConnection);
-    return r;
-  }
-}
-
-}  // namespace
+#include "platform/os/StopRequest.h"
 
 // The window as the worker sees it: the choices read at the start (the inputs stay locked until the
 // run ends), everything shown sent on by queued calls.
@@ -99,97 +79,198 @@ class ExecucaoDaGeracao::Tela : public TTela {
   Mostrado parte_, todos_;  // what each gauge was last sent
 };
 
-// The boxes and windows the run asks for, shown by the program's port on the window's thread.
-class ExecucaoDaGeracao::Porta : public ui::UserInterface {
+namespace {
+
+// The worker's boxes: handed to the window's thread without waiting, in order. A phase only informs, so
+// the answer is the one of a box nobody answers; once the window stopped waiting nothing more is shown.
+class PortaQueNaoEspera : public ui::UserInterface {
  public:
-  Porta(QObject* contexto, const std::atomic<bool>& abandonada) : contexto_(contexto), abandonada_(abandonada) {}
+  PortaQueNaoEspera(QObject* contexto, const std::atomic<bool>& abandonada)
+      : contexto_(contexto), abandonada_(abandonada) {}
   ui::Button showMessage(const ui::Message& m) override {
-    // A window that stopped waiting for the run (the program is closing) answers as a box nobody answers.
-    ui::Button resposta = QtUserInterface::semResposta(m);
-    naJanela(contexto_, abandonada_, [&] { resposta = ui::port().showMessage(m); });
-    return resposta;
+    naJanela([m] { ui::port().showMessage(m); });
+    return QtUserInterface::semResposta(m);
   }
   void beginWait(const QString& texto) override {
-    naJanela(contexto_, abandonada_, [&] { ui::port().beginWait(texto); });
+    naJanela([texto] { ui::port().beginWait(texto); });
   }
   void endWait() override {
-    naJanela(contexto_, abandonada_, [&] { ui::port().endWait(); });
+    naJanela([] { ui::port().endWait(); });
   }
-  ui::WindowResult openWindow(const ui::WindowRequest& r) override {
-    return naJanela(contexto_, abandonada_, [&] { return ui::port().openWindow(r); });
-  }
+  ui::WindowResult openWindow(const ui::WindowRequest&) override { return {}; }  // a phase opens none
 
  private:
+  template <typename F>
+  void naJanela(F f) {
+    const std::atomic<bool>* abandonada = &abandonada_;
+    QMetaObject::invokeMethod(
+        contexto_, [f, abandonada] { if (!*abandonada) f(); }, Qt::QueuedConnection);
+  }
   QObject* contexto_;
   const std::atomic<bool>& abandonada_;
 };
 
-// The reports of the run, shown on the window's thread while the worker waits with their data.
-class ExecucaoDaGeracao::Relatorios : public RelatoriosGeracao {
+// The window's own steps once it stopped waiting for the run (the program is closing): nothing shown.
+class SemResposta : public ui::UserInterface {
  public:
-  Relatorios(RelatoriosGeracao& destino, QObject* contexto, const std::atomic<bool>& abandonada)
-      : destino_(destino), contexto_(contexto), abandonada_(abandonada) {}
+  ui::Button showMessage(const ui::Message& m) override { return QtUserInterface::semResposta(m); }
+  void beginWait(const QString&) override {}
+  void endWait() override {}
+  ui::WindowResult openWindow(const ui::WindowRequest&) override { return {}; }
+};
+
+// The reports of the run, shown on the window's thread; none once the window stopped waiting.
+class RelatoriosAteAbandonar : public RelatoriosGeracao {
+ public:
+  RelatoriosAteAbandonar(RelatoriosGeracao& destino, const std::atomic<bool>& abandonada)
+      : destino_(destino), abandonada_(abandonada) {}
   void receitasNaoImportadas(ClientDataSet& dados, const QStringList& legendas) override {
-    naJanela(contexto_, abandonada_, [&] { destino_.receitasNaoImportadas(dados, legendas); });
+    if (!abandonada_) destino_.receitasNaoImportadas(dados, legendas);
   }
   void despesasNaoImportadas(ClientDataSet& dados, const QStringList& anos) override {
-    naJanela(contexto_, abandonada_, [&] { destino_.despesasNaoImportadas(dados, anos); });
+    if (!abandonada_) destino_.despesasNaoImportadas(dados, anos);
   }
   void conferenciaReceita(ClientDataSet& dados, const QStringList& legendas) override {
-    naJanela(contexto_, abandonada_, [&] { destino_.conferenciaReceita(dados, legendas); });
+    if (!abandonada_) destino_.conferenciaReceita(dados, legendas);
   }
   void conferenciaDespesa(ClientDataSet& dados, const QStringList& anos) override {
-    naJanela(contexto_, abandonada_, [&] { destino_.conferenciaDespesa(dados, anos); });
+    if (!abandonada_) destino_.conferenciaDespesa(dados, anos);
   }
 
  private:
   RelatoriosGeracao& destino_;
-  QObject* contexto_;
   const std::atomic<bool>& abandonada_;
 };
 
-ExecucaoDaGeracao::ExecucaoDaGeracao(TTela& janela, QObject* contextoDaJanela, const TdmGeradorBimestral& ajustes,
+}  // namespace
+
+// The worker thread: its port hands the boxes on, its stop request is the run's "Cancelar", and between
+// phases it waits for the next one in its event loop. Each phase is a queued call; its end comes back to
+// the window's thread as one, while that thread handles its events.
+class ExecucaoDaGeracao::Trabalhador : public QThread, public TdmGeradorBimestral::PhaseRunner {
+ public:
+  explicit Trabalhador(ExecucaoDaGeracao& execucao) : execucao_(execucao) {
+    receptor_.moveToThread(this);
+    start();
+  }
+  ~Trabalhador() override {
+    quit();
+    wait();
+  }
+
+  void run(const std::function<void()>& fase) override {
+    struct Estado {
+      bool fim = false;
+      std::exception_ptr erro;
+      QEventLoop* espera = nullptr;
+    };
+    auto estado = std::make_shared<Estado>();
+    QEventLoop espera;
+    estado->espera = &espera;
+    QObject* janela = execucao_.contexto_;
+    QMetaObject::invokeMethod(
+        &receptor_,
+        [fase, estado, janela] {
+          try {
+            fase();
+          } catch (...) {
+            estado->erro = std::current_exception();
+          }
+          QMetaObject::invokeMethod(
+              janela,
+              [estado] {
+                estado->fim = true;
+                if (estado->espera) estado->espera->quit();
+              },
+              Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    espera.exec();
+    estado->espera = nullptr;
+    // The application may leave its loops (it is closing) before the phase ends: the run is then shown
+    // nothing more and goes on to its next step, where a closing program interrupts it.
+    if (!estado->fim) {
+      execucao_.abandona();
+      while (!estado->fim) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    if (estado->erro) std::rethrow_exception(estado->erro);
+  }
+
+ protected:
+  void run() override {
+    const ui::ScopedThreadPort porta(execucao_.porta_.get());
+    os::StopRequest pedido;
+    {
+      std::lock_guard trava(execucao_.mutex_);
+      execucao_.pedido_ = &pedido;
+      if (execucao_.cancelada_) pedido.stop();  // cancelled before it began
+    }
+    exec();
+    std::lock_guard trava(execucao_.mutex_);
+    execucao_.pedido_ = nullptr;
+  }
+
+ private:
+  ExecucaoDaGeracao& execucao_;
+  QObject receptor_;  // lives on the worker thread: the phases are queued calls to it
+};
+
+ExecucaoDaGeracao::ExecucaoDaGeracao(TTela& janela, QObject* contextoDaJanela, TdmGeradorBimestral& doJanela,
                                      RelatoriosGeracao* relatorios, Gancho gancho)
-    : tela_(std::make_unique<Tela>(janela, contextoDaJanela)),
-      porta_(std::make_unique<Porta>(contextoDaJanela, abandonada_)),
-      ajustes_(ajustes),
-      gancho_(std::move(gancho)) {
-  if (relatorios) relatorios_ = std::make_unique<Relatorios>(*relatorios, contextoDaJanela, abandonada_);
+    : janela_(janela),
+      contexto_(contextoDaJanela),
+      doJanela_(doJanela),
+      gancho_(std::move(gancho)),
+      porta_(std::make_unique<PortaQueNaoEspera>(contextoDaJanela, abandonada_)),
+      semResposta_(std::make_unique<SemResposta>()) {
+  if (relatorios) relatorios_ = std::make_unique<RelatoriosAteAbandonar>(*relatorios, abandonada_);
 }
 
 ExecucaoDaGeracao::~ExecucaoDaGeracao() = default;
 
-void ExecucaoDaGeracao::trabalho() {
-  ui::ScopedThreadPort porta(porta_.get());
-  try {
-    Tdm dm(Tdm::Registro::Auxiliar);
-    TdmGeradorBimestral gerador(dm);
-    gerador.copiaAjustes(ajustes_);
-    gerador.setRelatorios(relatorios_.get());
-    tela_->dm = &dm;
-    tela_->gancho = gancho_;
-    // The window asks before a run that would leave amounts out of the file (Yes goes on).
-    if (gerador.VERIFICA_TELA(*tela_) && gerador.CONFIRMA_AVISOS(*tela_)) gerador.GERA_ARQUIVO(*tela_);
-    tela_->dm = nullptr;
-  } catch (...) {
-    tela_->dm = nullptr;
-    erro_ = std::current_exception();
-  }
+void ExecucaoDaGeracao::abandona() {
+  abandonada_ = true;
+  if (!silencio_) silencio_.emplace(semResposta_.get());
+}
+
+void ExecucaoDaGeracao::cancel() {
+  std::lock_guard trava(mutex_);
+  cancelada_ = true;
+  if (pedido_) pedido_->stop();
 }
 
 void ExecucaoDaGeracao::executa() {
-  std::unique_ptr<QThread> worker(QThread::create([this] { trabalho(); }));
-  QEventLoop espera;
-  QObject::connect(worker.get(), &QThread::finished, &espera, &QEventLoop::quit);
-  worker->start();
-  espera.exec();
-  // The application may leave its loops (it is closing) before the run ends: the run is then answered
-  // nothing more and runs to its next step, where a closing program interrupts it.
-  if (!worker->isFinished()) {
-    abandonada_ = true;
-    while (!worker->wait(20)) QCoreApplication::processEvents();
+  // The input check and its questions, on the window's thread.
+  if (!doJanela_.VERIFICA_TELA(janela_) || !doJanela_.CONFIRMA_AVISOS(janela_)) return;
+
+  Tela tela(janela_, contexto_);  // the choices as they are now, and what the check worked out
+  const TdmGeradorBimestral::CheckedChoices verificado = doJanela_.checkedChoices();
+  std::unique_ptr<Tdm> dm;
+  std::unique_ptr<TdmGeradorBimestral> gerador;
+  std::exception_ptr erro;
+  {
+    Trabalhador trabalhador(*this);
+    try {
+      trabalhador.run([&] {
+        dm = std::make_unique<Tdm>(Tdm::Registro::Auxiliar);
+        gerador = std::make_unique<TdmGeradorBimestral>(*dm);
+        gerador->copiaAjustes(doJanela_);
+        gerador->setCheckedChoices(verificado);
+        gerador->setRelatorios(relatorios_.get());
+        tela.dm = dm.get();
+        tela.gancho = gancho_;
+      });
+      gerador->runInPhases(tela, trabalhador);
+    } catch (...) {
+      erro = std::current_exception();
+    }
+    // The worker's generator and database context end on the thread that opened their connections.
+    trabalhador.run([&] {
+      tela.dm = nullptr;
+      gerador.reset();
+      dm.reset();
+    });
   }
-  worker.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);  // the last rows and gauges of the run
-  if (erro_) std::rethrow_exception(erro_);
+  if (erro) std::rethrow_exception(erro);
 }

@@ -1,50 +1,65 @@
 #pragma once
 #include <QString>
 #include <atomic>
-#include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 #include "generator/TTela.h"
+#include "platform/ui/UserInterface.h"
 
 class QObject;
 class RelatoriosGeracao;
 class Tdm;
 class TdmGeradorBimestral;
+namespace os {
+class StopRequest;
+}
 
-// A generation run off the window's thread, the way a row loader feeds a view: the worker opens its own
-// database context and generator (a connection serves only the thread that opened it), reads the
-// window's choices as they were at the start, and sends the status rows and the gauges to the window
-// by queued calls. The boxes and windows the run asks for, and its reports, are shown on the window's
-// thread while the worker waits for the answer.
+// A generation run from the window, split where it asks something (TdmGeradorBimestral::runInPhases):
+// the input check and its questions run on the window's thread with the window's generator; the reading
+// and writing phases run on a worker thread with a database context and generator of their own (a
+// connection serves only the thread that opened it), reading a copy of the window's choices taken at the
+// start; the offers of reports and the end of the run come back to the window's thread between phases.
+// The worker never waits for the window: its status rows, gauges and messages reach the window by queued
+// calls, and it asks nothing. The window's thread handles its events while a phase runs.
 class ExecucaoDaGeracao {
  public:
   // What a test may do in the worker when a status row starts (slow the run down, drop a connection).
   using Gancho = std::function<void(Tdm& dm, const QString& etapa)>;
 
-  // `janela` receives the status rows, the gauges and the texts; its choices are read now.
-  // `ajustes` lends its file opener and decimal separator; `relatorios` (may be null) shows the reports.
-  ExecucaoDaGeracao(TTela& janela, QObject* contextoDaJanela, const TdmGeradorBimestral& ajustes,
+  // `janela` receives the status rows, the gauges and the texts; its choices are read when the run starts.
+  // `doJanela` is the window's generator: it checks the inputs and lends the worker's generator its file
+  // opener and decimal separator; `relatorios` (may be null) shows the reports.
+  ExecucaoDaGeracao(TTela& janela, QObject* contextoDaJanela, TdmGeradorBimestral& doJanela,
                     RelatoriosGeracao* relatorios, Gancho gancho = {});
   ~ExecucaoDaGeracao();
   ExecucaoDaGeracao(const ExecucaoDaGeracao&) = delete;
   ExecucaoDaGeracao& operator=(const ExecucaoDaGeracao&) = delete;
 
-  // Runs the input check and the run, returning when the run has ended however it ended; the window's
-  // thread goes on handling its events meanwhile. What the run threw is rethrown here.
+  // Runs the input check and the run, returning when the run has ended however it ended. What the run
+  // threw is rethrown here (os::Interrupted by the user after cancel()).
   void executa();
+  // From the window's thread while a phase runs ("Cancelar"): the run stops at its next step, the statement
+  // the engine runs breaks off, the unfinished file goes and the installation is free again.
+  void cancel();
 
  private:
   class Tela;
-  class Porta;
-  class Relatorios;
-  void trabalho();
+  class Trabalhador;
+  void abandona();  // the window's thread stopped waiting for the run: nothing more is shown
 
-  std::unique_ptr<Tela> tela_;
-  std::unique_ptr<Porta> porta_;
-  std::unique_ptr<Relatorios> relatorios_;
-  const TdmGeradorBimestral& ajustes_;
+  TTela& janela_;
+  QObject* contexto_;
+  TdmGeradorBimestral& doJanela_;
   Gancho gancho_;
-  std::atomic<bool> abandonada_{false};  // the window's thread stopped waiting: answer nothing more
-  std::exception_ptr erro_;
+  std::atomic<bool> abandonada_{false};  // the window's thread stopped waiting: show nothing more
+  std::unique_ptr<RelatoriosGeracao> relatorios_;
+  std::unique_ptr<ui::UserInterface> porta_;  // the worker's
+  std::unique_ptr<ui::UserInterface> semResposta_;
+  std::optional<ui::ScopedThreadPort> silencio_;  // the window's own steps once abandoned
+  std::mutex mutex_;                                // guards the worker's stop request
+  os::StopRequest* pedido_ = nullptr;
+  bool cancelada_ = false;
 };

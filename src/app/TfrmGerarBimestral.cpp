@@ -27,6 +27,7 @@
 #include "generator/RelatoriosGeracao.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "platform/core/Outcomes.h"
+#include "platform/os/InterruptSignals.h"
 #include "platform/ui/OutputChoice.h"
 #include "platform/ui/UserInterface.h"
 #include "platform/ui/WindowRegistry.h"
@@ -184,6 +185,11 @@ TfrmGerarBimestral::TfrmGerarBimestral(Tdm& dm, QWidget* parent)
   btnVerificar->setObjectName(QStringLiteral("btnVerificar"));
   btnVerificar->setMinimumHeight(34);
   btnVerificar->setToolTip(QStringLiteral("Lista tudo o que impede a geração, sem gerar nada"));
+  btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+  btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+  btnCancelar->setMinimumHeight(34);
+  btnCancelar->setEnabled(false);
+  btnCancelar->setToolTip(QStringLiteral("Interrompe a geração em andamento; o arquivo anterior não é alterado"));
   btnVisualizar = new QPushButton(QStringLiteral("Visualizar Erros"), this);
   btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
   btnVisualizar->setVisible(false);
@@ -195,6 +201,7 @@ TfrmGerarBimestral::TfrmGerarBimestral(Tdm& dm, QWidget* parent)
   hBotoes->addStretch();
   hBotoes->addWidget(btnVerificar);
   hBotoes->addWidget(btnGeraArq);
+  hBotoes->addWidget(btnCancelar);
 
   auto* conteudo = new QVBoxLayout;
   conteudo->setContentsMargins(16, 12, 16, 12);
@@ -229,6 +236,7 @@ TfrmGerarBimestral::TfrmGerarBimestral(Tdm& dm, QWidget* parent)
   btnEntidade->setEnabled(ui::hasWindow(kPesquisaEmpresa));
 
   connect(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
+  connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
   connect(btnVerificar, &QPushButton::clicked, this, [this] { app::protege([this] { btnVerificarClick(); }); });
   connect(btnAbrir, &QToolButton::clicked, this, [this] { app::protege([this] { btnAbrirClick(); }); });
   connect(btnEntidade, &QToolButton::clicked, this, [this] { app::protege([this] { btnEntidadeClick(); }); });
@@ -272,6 +280,7 @@ void TfrmGerarBimestral::travaEntradas(bool travar) {
   setProperty("ocupado", travar);
   btnGeraArq->setEnabled(!travar);
   btnVerificar->setEnabled(!travar);
+  btnCancelar->setEnabled(travar);
   for (QWidget* w : std::initializer_list<QWidget*>{cboReferencia, edCaminho, btnAbrir, edEmpresa, chImprimir})
     w->setEnabled(!travar);
   btnEntidade->setEnabled(!travar && ui::hasWindow(kPesquisaEmpresa));
@@ -283,18 +292,34 @@ void TfrmGerarBimestral::btnGeraArqClick() {
   lstStatus->clear();
   ilst = -1;
   std::exception_ptr erro;
+  bool cancelada = false;
   {
     Execucao travada([this](bool travar) { travaEntradas(travar); });
     try {
       ExecucaoDaGeracao execucao(*this, this, *_dmGerador, relatorios_.get(), gancho_);
+      execucao_ = &execucao;
       execucao.executa();
+    } catch (const os::Interrupted& e) {
+      cancelada = e.byUser();
+      if (!cancelada) erro = std::current_exception();
     } catch (...) {
       erro = std::current_exception();
     }
+    execucao_ = nullptr;
+  }
+  if (cancelada) {
+    // Nothing was written: the rows say how far it went.
+    lblStatus->setText(QStringLiteral("Geração cancelada."));
+    gauge(Gauge::Parte, 0, 0);
+    gauge(Gauge::Todos, 0, 0);
   }
   if (!focoPendente_.isEmpty()) FOCO(std::exchange(focoPendente_, QString()));
   // The button is enabled again before the error is shown.
   if (erro) app::trataExcecao(erro);
+}
+
+void TfrmGerarBimestral::btnCancelarClick() {
+  if (execucao_) execucao_->cancel();
 }
 
 void TfrmGerarBimestral::btnVerificarClick() {

@@ -46,6 +46,7 @@ class TfrmGerarBimestral : public QWidget, public TTela {
   QProgressBar* GTodos;
   QPushButton* btnGeraArq;
   QPushButton* btnVerificar;
+  QPushButton* btnCancelar;  // stops the run in progress
   QPushButton* btnVisualizar;
   QPlainTextEdit* Memo1;
 
@@ -64,6 +65,9 @@ class TfrmGerarBimestral : public QWidget, public TTela {
   // The run works off the window's thread; the window repaints and its gauges move meanwhile, and the
   // inputs stay locked until the run ends. Returns when it has ended.
   void btnGeraArqClick();
+  // "Cancelar": the run in progress stops at its next step; its unfinished file goes, the previous file
+  // of that name stays as it was, and the installation is free again.
+  void btnCancelarClick();
   // Tests: what the run's worker does when a status row starts.
   void setGanchoDaExecucao(ExecucaoDaGeracao::Gancho gancho) { gancho_ = std::move(gancho); }
   // Every blocker of a run with the window's choices, in the report preview; writes nothing.
@@ -103,5 +107,6 @@ class TfrmGerarBimestral : public QWidget, public TTela {
   QList<Pendencia> ultimaVerificacao_;
   QList<Pendencia> ultimosAvisos_;
   ExecucaoDaGeracao::Gancho gancho_;
+  ExecucaoDaGeracao* execucao_ = nullptr;  // the run in progress
   QString focoPendente_;  // asked for while the inputs were locked: given once they are free
 };

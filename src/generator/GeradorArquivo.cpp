@@ -14,7 +14,7 @@ QString falhaDeEscrita(const QString& causa) {
 
 }  // namespace
 
-bool TdmGeradorBimestral::passoDeEscrita(const PassoDeEscrita& passo) {
+bool TdmGeradorBimestral::passoDeEscrita(const PassoDeEscrita& passo, std::optional<ReportOffer>& offer) {
   state_.I = 0;
   STATUS_ARQUIVO(passo.caption, QStringLiteral("2"));
   state_.STATUS_TXT = QStringLiteral("1");
@@ -23,8 +23,8 @@ bool TdmGeradorBimestral::passoDeEscrita(const PassoDeEscrita& passo) {
   ClientDataSet doc(QStringLiteral("cdsDocumento"));
   doc.loadFromFile(documento(passo.documento));
   doc.setIndexFieldNames(passo.ordem);
-  ClientDataSet naoRelacionadas(QStringLiteral("cdsNaoRelacionadas"));
-  naoRelacionadas.loadFromFile(documento(passo.naoRelacionadas));
+  auto naoRelacionadas = std::make_shared<ClientDataSet>(QStringLiteral("cdsNaoRelacionadas"));
+  naoRelacionadas->loadFromFile(documento(passo.naoRelacionadas));
 
   if (doc.isEmpty()) {
     state_.STATUS_TXT = QStringLiteral("3");
@@ -32,7 +32,7 @@ bool TdmGeradorBimestral::passoDeEscrita(const PassoDeEscrita& passo) {
     GAUGE(TTela::Gauge::Parte, -99, false, doc.recordCount());
     for (doc.first(); !doc.eof(); doc.next()) {
       const QString codigo = doc.value("CODIGO").toString();
-      if (!passo.conhecido(codigo)) naoRelacionadas.appendRecord(passo.naoRelacionada(doc));
+      if (!passo.conhecido(codigo)) naoRelacionadas->appendRecord(passo.naoRelacionada(doc));
       QStringList campos = {doc.value("PREFIXO").toString(), doc.value("EMPRESA").toString(),
                             doc.value("PLANILHA").toString(), ArquivoSiope::FORMATA_CODIGO(codigo),
                             ArquivoSiope::limpaDescricao(doc.value("DESCRICAO").toString())};
@@ -47,15 +47,16 @@ bool TdmGeradorBimestral::passoDeEscrita(const PassoDeEscrita& passo) {
       GAUGE(TTela::Gauge::Parte, -99, true, -99);
     }
   }
-  naoRelacionadas.mergeChangeLog();
-  naoRelacionadas.saveToFile(documento(passo.naoRelacionadas), SaveOption::SkipDiskSync);
+  naoRelacionadas->mergeChangeLog();
+  naoRelacionadas->saveToFile(documento(passo.naoRelacionadas), SaveOption::SkipDiskSync);
   GAUGE(TTela::Gauge::Todos, -99, true, -99);
   STATUS_ARQUIVO(QString(), state_.STATUS_TXT);
-  passo.oferece(naoRelacionadas);
+  // The codes SIOPE will not import are offered once the step is over, by whoever runs the phases.
+  if (!naoRelacionadas->isEmpty()) offer = passo.oferta(std::move(naoRelacionadas));
   return true;
 }
 
-bool TdmGeradorBimestral::escreveReceitas() {
+bool TdmGeradorBimestral::escreveReceitas(std::optional<ReportOffer>& offer) {
   return passoDeEscrita(
       {QStringLiteral("Gerando o Arquivo CVS da Receita"), documentos::kReceita, QStringLiteral("CODIGO"),
        documentos::kReceitaNaoRelacionada,
@@ -68,10 +69,21 @@ bool TdmGeradorBimestral::escreveReceitas() {
                              doc.value("DESCRICAO"), grupo.grupo, grupo.nome, doc.value("VALOR1"),
                              doc.value("VALOR2"), doc.value("VALOR3")};
        },
-       [this](ClientDataSet& naoRelacionadas) { ofereceRelatorioReceitas(naoRelacionadas); }});
+       [this](std::shared_ptr<ClientDataSet> naoRelacionadas) {
+         naoRelacionadas->setIndexFieldNames(QStringLiteral("CODIGO"));
+         return ReportOffer{
+             QStringLiteral("Existem Receitas Que Não Serão Importadas Automáticamente!\rEssas Receitas Terão Que "
+                            "Ser Cadastradas Manualmente!\r\rDeseja Visualizar o Relatório Com Essas Receitas e "
+                            "Seus Respectivos Valores?"),
+             std::move(naoRelacionadas),
+             {"Previsão Atualizada " + state_.ANO, "Receitas Realizadas " + state_.ANO,
+              "Receitas Orçadas " + QString::number(state_.ANO.toInt() + 1)},
+             &RelatoriosGeracao::receitasNaoImportadas};
+       }},
+      offer);
 }
 
-bool TdmGeradorBimestral::escreveDespesas() {
+bool TdmGeradorBimestral::escreveDespesas(std::optional<ReportOffer>& offer) {
   return passoDeEscrita(
       {QStringLiteral("Gerando o Arquivo CVS da Despesa"), documentos::kDespesa,
        QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO;TIPO"), documentos::kDespesaNaoRelacionada,
@@ -90,34 +102,26 @@ bool TdmGeradorBimestral::escreveDespesas() {
                              doc.value("VALOR1"),   doc.value("VALOR2"),    doc.value("VALOR3"),
                              doc.value("VALOR4"),   doc.value("VALOR5")};
        },
-       [this](ClientDataSet& naoRelacionadas) { ofereceRelatorioDespesas(naoRelacionadas); }});
+       [this](std::shared_ptr<ClientDataSet> naoRelacionadas) {
+         naoRelacionadas->setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO"));
+         const QString proximo = QString::number(state_.ANO.toInt() + 1);
+         return ReportOffer{
+             QStringLiteral("Existem Despesas Que Não Serão Importadas Automáticamente!\rEssas Despesas Terão Que "
+                            "Ser Cadastradas Manualmente!\r\rDeseja Visualizar o Relatório Com Essas Despesas e "
+                            "Seus Respectivos Valores?"),
+             std::move(naoRelacionadas),
+             {state_.ANO, state_.ANO, state_.ANO, state_.ANO, proximo},
+             &RelatoriosGeracao::despesasNaoImportadas};
+       }},
+      offer);
 }
 
-void TdmGeradorBimestral::ofereceRelatorioReceitas(ClientDataSet& naoRelacionadas) {
-  if (naoRelacionadas.isEmpty()) return;
-  naoRelacionadas.setIndexFieldNames(QStringLiteral("CODIGO"));
-  if (!ui::ask(QStringLiteral("Existem Receitas Que Não Serão Importadas Automáticamente!\rEssas Receitas Terão Que "
-                              "Ser Cadastradas Manualmente!\r\rDeseja Visualizar o Relatório Com Essas Receitas e "
-                              "Seus Respectivos Valores?")))
-    return;
-  if (relatorios_)
-    relatorios_->receitasNaoImportadas(naoRelacionadas,
-                                       {"Previsão Atualizada " + state_.ANO, "Receitas Realizadas " + state_.ANO,
-                                        "Receitas Orçadas " + QString::number(state_.ANO.toInt() + 1)});
+void TdmGeradorBimestral::offerReport(const std::optional<ReportOffer>& offer) {
+  if (!offer || !ui::ask(offer->question)) return;
+  if (relatorios_) (relatorios_->*offer->show)(*offer->rows, offer->captions);
 }
 
-void TdmGeradorBimestral::ofereceRelatorioDespesas(ClientDataSet& naoRelacionadas) {
-  if (naoRelacionadas.isEmpty()) return;
-  naoRelacionadas.setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO"));
-  if (!ui::ask(QStringLiteral("Existem Despesas Que Não Serão Importadas Automáticamente!\rEssas Despesas Terão Que "
-                              "Ser Cadastradas Manualmente!\r\rDeseja Visualizar o Relatório Com Essas Despesas e "
-                              "Seus Respectivos Valores?")))
-    return;
-  const QString proximo = QString::number(state_.ANO.toInt() + 1);
-  if (relatorios_) relatorios_->despesasNaoImportadas(naoRelacionadas, {state_.ANO, state_.ANO, state_.ANO, state_.ANO, proximo});
-}
-
-void TdmGeradorBimestral::imprimeRelatorios() {
+void TdmGeradorBimestral::leRelatoriosDeConferencia(RunEnding& ending) {
   // The revenue report table: the revenue document with the group of every code.
   ClientDataSet receita(QStringLiteral("cdsReceita"));
   receita.loadFromFile(documento(documentos::kReceita));
@@ -133,21 +137,25 @@ void TdmGeradorBimestral::imprimeRelatorios() {
   }
   tabela.mergeChangeLog();
   tabela.saveToFile(documento(documentos::kRelatorioReceita), SaveOption::SkipDiskSync);
-  ClientDataSet relReceita(QStringLiteral("cdsRelReceita"));
-  relReceita.loadFromFile(documento(documentos::kRelatorioReceita));
-  relReceita.setIndexFieldNames(QStringLiteral("CODIGO"));
+  ending.revenue = std::make_shared<ClientDataSet>(QStringLiteral("cdsRelReceita"));
+  ending.revenue->loadFromFile(documento(documentos::kRelatorioReceita));
+  ending.revenue->setIndexFieldNames(QStringLiteral("CODIGO"));
 
-  ClientDataSet relDespesa(QStringLiteral("cdsRelDespesa"));
-  relDespesa.loadFromFile(documento(documentos::kDespesa));
-  relDespesa.setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO"));
+  ending.expenses = std::make_shared<ClientDataSet>(QStringLiteral("cdsRelDespesa"));
+  ending.expenses->loadFromFile(documento(documentos::kDespesa));
+  ending.expenses->setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO"));
 
-  if (relReceita.isEmpty() && relDespesa.isEmpty()) {
+  const QString proximo = QString::number(state_.ANO.toInt() + 1);
+  ending.revenueCaptions = {"Previsão Realizada " + state_.ANO, "Receitas Realizadas " + state_.ANO,
+                            "Receitas Orçadas " + proximo};
+  ending.expenseYears = {state_.ANO, state_.ANO, state_.ANO, state_.ANO, proximo};
+}
+
+void TdmGeradorBimestral::mostraRelatoriosDeConferencia(const RunEnding& ending) {
+  if (ending.revenue->isEmpty() && ending.expenses->isEmpty()) {
     ui::showMessage(QStringLiteral("Não existe dados a ser impressos!"), QStringLiteral("Atenção"), ui::Icon::Warning);
     return;
   }
-  const QString proximo = QString::number(state_.ANO.toInt() + 1);
-  if (!relReceita.isEmpty() && relatorios_)
-    relatorios_->conferenciaReceita(relReceita, {"Previsão Realizada " + state_.ANO, "Receitas Realizadas " + state_.ANO,
-                                                 "Receitas Orçadas " + proximo});
-  if (!relDespesa.isEmpty() && relatorios_) relatorios_->conferenciaDespesa(relDespesa, {state_.ANO, state_.ANO, state_.ANO, state_.ANO, proximo});
+  if (!ending.revenue->isEmpty() && relatorios_) relatorios_->conferenciaReceita(*ending.revenue, ending.revenueCaptions);
+  if (!ending.expenses->isEmpty() && relatorios_) relatorios_->conferenciaDespesa(*ending.expenses, ending.expenseYears);
 }

@@ -261,7 +261,7 @@ void TdmGeradorBimestral::avisaFichas365SemMarca() {
   tela_->processaEventos();
 }
 
-void TdmGeradorBimestral::GERA_DESPESAS() {
+void TdmGeradorBimestral::GERA_DESPESAS(std::optional<ReportOffer>& offer) {
   if (!carregaLista(state_.ARQUIVO_SIOPE_DESPESA)) return;
   avisaFichas365SemMarca();
   CRIA_DOC_DESPESA();
@@ -329,5 +329,5 @@ void TdmGeradorBimestral::GERA_DESPESAS() {
   executaSecao(Secao::Fundeb, "FUNDEB - Exercício " + state_.ANO + " / " + proximo, fundeb, doc);
   executaSecao(Secao::Vinculado, "Despesas Custeadas C/ Recurso Vinculado - Exercício " + state_.ANO, vinculado, doc);
   executaSecao(Secao::Salario, "Salário Educação - Exercício " + state_.ANO, salario, doc);
-  escreveDespesas();
+  escreveDespesas(offer);
 }

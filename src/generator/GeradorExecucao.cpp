@@ -19,6 +19,8 @@
 #include "platform/ini/IniFile.h"
 #include "platform/os/InterruptSignals.h"
 #include "platform/os/OutputGuard.h"
+#include "platform/os/RunLock.h"
+#include "platform/os/StopRequest.h"
 #include "platform/ui/UserInterface.h"
 
 namespace {
@@ -47,7 +49,7 @@ TdmGeradorBimestral::TdmGeradorBimestral(Tdm& dm)
   state_.FILTRO_CONTAS_DED = entidade::RETORNA_FILTROCONTAS_REF(dm.est());
 }
 
-TdmGeradorBimestral::~TdmGeradorBimestral() { fb::close(conexaoSeg_); }
+TdmGeradorBimestral::~TdmGeradorBimestral() { endRun(); }
 
 QString TdmGeradorBimestral::LER_CAMINHO() {
   return IniFile::read(destino::arquivoConfiguracao()).value(QStringLiteral("SIOPE"), QStringLiteral("CAMINHO"));
@@ -173,8 +175,98 @@ bool TdmGeradorBimestral::carregaLista(const QString& arquivo) {
   return true;
 }
 
+namespace {
+
+// The phases of the command line: each one on the calling thread, at once.
+class OnTheCallingThread : public TdmGeradorBimestral::PhaseRunner {
+ public:
+  void run(const std::function<void()>& phase) override { phase(); }
+};
+
+}  // namespace
+
 bool TdmGeradorBimestral::GERA_ARQUIVO(TTela& tela) {
+  OnTheCallingThread here;
+  return runInPhases(tela, here);
+}
+
+bool TdmGeradorBimestral::runInPhases(TTela& tela, PhaseRunner& phases) {
   tela_ = &tela;
+  if (!phase(phases, [this] { return startRun(); })) return false;
+  std::optional<ReportOffer> offer;
+  if (tela.MARCADO(QStringLiteral("chReceitas"))) {
+    if (!phase(phases, [&] {
+          GERA_RECEITAS(offer);
+          return true;
+        })) return false;
+    if (!betweenPhases(phases, [&] { offerReport(std::exchange(offer, std::nullopt)); })) return false;
+  }
+  if (tela.MARCADO(QStringLiteral("chDespesas"))) {
+    if (!phase(phases, [&] {
+          GERA_DESPESAS(offer);
+          return true;
+        })) return false;
+    if (!betweenPhases(phases, [&] { offerReport(std::exchange(offer, std::nullopt)); })) return false;
+  }
+  RunEnding ending;
+  if (!phase(phases, [&] { return finishRun(ending); })) return false;
+  return closeRun(ending);
+}
+
+bool TdmGeradorBimestral::phase(PhaseRunner& phases, const std::function<bool()>& body) {
+  bool goOn = false;
+  phases.run([&] {
+    try {
+      goOn = body();
+    } catch (...) {
+      if (failRun(std::current_exception())) throw;
+    }
+  });
+  return goOn;
+}
+
+bool TdmGeradorBimestral::betweenPhases(PhaseRunner& phases, const std::function<void()>& body) {
+  try {
+    body();
+    return true;
+  } catch (...) {
+    const std::exception_ptr error = std::current_exception();
+    bool goesOn = true;
+    phases.run([&] { goesOn = failRun(error); });  // the run's file and reads belong to the phases' thread
+    if (goesOn) std::rethrow_exception(error);
+    return false;
+  }
+}
+
+bool TdmGeradorBimestral::failRun(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const os::Interrupted&) {
+    arquivo_.reset();  // the unfinished file goes; the previous one was never touched
+    endRun();
+    return true;
+  } catch (const OperationAborted&) {
+    if (arquivo_) encerraIncompleto(QStringLiteral("a geração foi cancelada"));
+    endRun();
+    return false;
+  } catch (...) {
+    if (arquivo_) encerraIncompleto(QStringLiteral("ocorreu o erro mostrado a seguir"));
+    endRun();
+    return true;
+  }
+}
+
+void TdmGeradorBimestral::endRun() {
+  interrompivel_ = false;
+  // The run's reads end with it, however it ends: its snapshots, and the following year's connection,
+  // which belongs to the thread of the run.
+  plano_.reset();
+  fb::close(conexaoSeg_);
+  trava_.reset();
+}
+
+bool TdmGeradorBimestral::startRun() {
+  TTela& tela = *tela_;
   arquivoIncompleto_ = false;
   erroDeArquivo_ = false;
   listaAusente_.clear();
@@ -195,8 +287,11 @@ bool TdmGeradorBimestral::GERA_ARQUIVO(TTela& tela) {
   }
 
   // Runs on one installation share the work documents of its data folder: one at a time.
-  os::RunLock trava(destino::arquivoTrava());
-  if (!destino::trava(trava, &erroDeArquivo_)) return false;
+  trava_ = std::make_unique<os::RunLock>(destino::arquivoTrava());
+  if (!destino::trava(*trava_, &erroDeArquivo_)) {
+    trava_.reset();
+    return false;
+  }
 
   const QString configuracao = destino::arquivoConfiguracao();
   writeIniValue(configuracao, QStringLiteral("SIOPE"), QStringLiteral("EMPRESA"), tela.PEGA_TEXTO("edEmpresa"));
@@ -209,85 +304,78 @@ bool TdmGeradorBimestral::GERA_ARQUIVO(TTela& tela) {
 
   if (state_.ANO.toInt() >= 2019) {
     aviso("SIOPE ainda não está Disponível para o Exercicio de " + state_.ANO);
+    endRun();
     return false;
   }
 
   interrompivel_ = true;
-  struct FimDaInterrupcao {
-    bool& flag;
-    ~FimDaInterrupcao() { flag = false; }
-  } fimDaInterrupcao{interrompivel_};
-  // The run's reads end with it, however it ends: its snapshots, and the following year's connection,
-  // which belongs to the thread of the run.
-  struct FimDasLeituras {
-    TdmGeradorBimestral& g;
-    ~FimDasLeituras() {
-      g.plano_.reset();
-      fb::close(g.conexaoSeg_);
-    }
-  } fimDasLeituras{*this};
-  try {
-    if (!verificaRelacionamentos()) return false;
-    state_.D = QStringLiteral(";");
-    if (!carregaLista(documentos::kListaReceita)) return false;
-
-    const bool receitas = tela.MARCADO(QStringLiteral("chReceitas"));
-    const bool despesas = tela.MARCADO(QStringLiteral("chDespesas"));
-    GAUGE(TTela::Gauge::Todos, -99, false, receitas && despesas ? 6 : receitas ? 1 : despesas ? 5 : 0);
-
-    arquivo_ = std::make_unique<ArquivoSiope>(config::nativePath(state_.PathCSV), abridor_);
-    if (!arquivo_->cria()) {
-      erroDeArquivo_ = true;
-      erro("Não foi possível criar o arquivo " + state_.PathCSV + ": " + arquivo_->erro() + ".");
-      arquivo_.reset();
-      return false;
-    }
-    plano_ = criaPlano();
-    if (receitas) GERA_RECEITAS();
-    if (despesas) GERA_DESPESAS();
-    plano_.reset();  // every figure is read: the snapshots end
-    os::InterruptSignals::throwIfRequested();
-  } catch (const os::Interrupted&) {
-    arquivo_.reset();  // the unfinished file goes; the previous one was never touched
-    throw;
-  } catch (const OperationAborted&) {
-    if (arquivo_) encerraIncompleto(QStringLiteral("a geração foi cancelada"));
+  if (!verificaRelacionamentos()) {
+    endRun();
     return false;
-  } catch (...) {
-    if (arquivo_) encerraIncompleto(QStringLiteral("ocorreu o erro mostrado a seguir"));
-    throw;
   }
+  state_.D = QStringLiteral(";");
+  if (!carregaLista(documentos::kListaReceita)) {
+    endRun();
+    return false;
+  }
+  const bool receitas = tela.MARCADO(QStringLiteral("chReceitas"));
+  const bool despesas = tela.MARCADO(QStringLiteral("chDespesas"));
+  GAUGE(TTela::Gauge::Todos, -99, false, receitas && despesas ? 6 : receitas ? 1 : despesas ? 5 : 0);
+
+  arquivo_ = std::make_unique<ArquivoSiope>(config::nativePath(state_.PathCSV), abridor_);
+  if (!arquivo_->cria()) {
+    erroDeArquivo_ = true;
+    erro("Não foi possível criar o arquivo " + state_.PathCSV + ": " + arquivo_->erro() + ".");
+    arquivo_.reset();
+    endRun();
+    return false;
+  }
+  plano_ = criaPlano();
+  return true;
+}
+
+bool TdmGeradorBimestral::finishRun(RunEnding& ending) {
+  plano_.reset();  // every figure is read: the snapshots end
+  os::throwIfStopped();
   interrompivel_ = false;
 
   // A kind left out or a line not written: the file must not pass for SIOPE's.
-  const bool incompleto = arquivoIncompleto_ || !listaAusente_.isEmpty();
+  ending.incomplete = arquivoIncompleto_ || !listaAusente_.isEmpty();
   QString guardado;
-  if (incompleto) {
+  if (ending.incomplete) {
     guardado = arquivo_->guardaIncompleto();
   } else if (!arquivo_->conclui()) {
     erroDeArquivo_ = true;
     erro("Não foi possível gravar o arquivo " + state_.PathCSV + ": " + arquivo_->erro() +
          ".\r\nO arquivo anterior com esse nome não foi alterado.");
     arquivo_.reset();
+    endRun();
     return false;
   }
   const QString falhaDeEscrita = arquivo_->erro();
   arquivo_.reset();
-
-  if (tela.MARCADO(QStringLiteral("chImprimir"))) imprimeRelatorios();
-
-  if (incompleto) {
+  if (ending.incomplete) {
     const QString motivo = arquivoIncompleto_
                                ? "não foi possível gravar todos os registros (" + falhaDeEscrita + ")"
                                : "faltou a lista de códigos do SIOPE " + listaAusente_ + " e uma parte ficou de fora";
-    ui::showMessage(mensagemIncompleto(state_.PathCSV, motivo, guardado), QStringLiteral("Erro"), ui::Icon::Error);
-  } else {
-    ui::showMessage(QStringLiteral("Arquivos Gerados Com Sucesso!"), kAtencao, ui::Icon::Information);
+    ending.message = mensagemIncompleto(state_.PathCSV, motivo, guardado);
   }
-  tela.TEXTO(QStringLiteral("lblGerando"), QString());
+  ending.printReports = tela_->MARCADO(QStringLiteral("chImprimir"));
+  if (ending.printReports) leRelatoriosDeConferencia(ending);  // the work documents, while the run holds them
+  endRun();
+  return true;
+}
+
+bool TdmGeradorBimestral::closeRun(const RunEnding& ending) {
+  if (ending.printReports) mostraRelatoriosDeConferencia(ending);
+  if (ending.incomplete)
+    ui::showMessage(ending.message, QStringLiteral("Erro"), ui::Icon::Error);
+  else
+    ui::showMessage(QStringLiteral("Arquivos Gerados Com Sucesso!"), kAtencao, ui::Icon::Information);
+  tela_->TEXTO(QStringLiteral("lblGerando"), QString());
   GAUGE(TTela::Gauge::Todos, 0, false, -99);
   GAUGE(TTela::Gauge::Parte, 0, false, -99);
-  return !incompleto;
+  return !ending.incomplete;
 }
 
 // A run that ends before its end: the lines written so far are kept under a name that says so, and the
@@ -299,7 +387,7 @@ void TdmGeradorBimestral::encerraIncompleto(const QString& motivo) {
 }
 
 void TdmGeradorBimestral::STATUS_ARQUIVO(const QString& caption, const QString& estado) {
-  if (interrompivel_) os::InterruptSignals::throwIfRequested();
+  if (interrompivel_) os::throwIfStopped();
   if (!tela_) return;
   if (estado == QLatin1String("2")) {
     linhaStatus_ = tela_->statusAdiciona(caption, 2);
@@ -314,7 +402,7 @@ void TdmGeradorBimestral::STATUS_ARQUIVO(const QString& caption, const QString& 
 }
 
 void TdmGeradorBimestral::GAUGE(TTela::Gauge gauge, int posicao, bool passo, int maximo) {
-  if (interrompivel_) os::InterruptSignals::throwIfRequested();  // every step of a run is a way out
+  if (interrompivel_) os::throwIfStopped();  // every step of a run is a way out: a signal, or its "Cancelar"
   int& pos = gauge == TTela::Gauge::Parte ? partePos_ : todosPos_;
   int& max = gauge == TTela::Gauge::Parte ? parteMax_ : todosMax_;
   if (passo) {

@@ -56,7 +56,7 @@ int TdmGeradorBimestral::somaReceitas(QSqlDatabase db, const QString& dataIni, b
   return state_.I;
 }
 
-void TdmGeradorBimestral::GERA_RECEITAS() {
+void TdmGeradorBimestral::GERA_RECEITAS(std::optional<ReportOffer>& offer) {
   CRIA_DOC_RECEITA();
   state_.PREFIXO = QStringLiteral("V");
   state_.PLANILHA = QStringLiteral("1");
@@ -78,5 +78,5 @@ void TdmGeradorBimestral::GERA_RECEITAS() {
     STATUS_ARQUIVO(QString(), state_.STATUS_TXT);
   }
 
-  escreveReceitas();
+  escreveReceitas(offer);
 }

@@ -5,17 +5,21 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <exception>
 #include <optional>
 
 #include "generator/ArquivoSiope.h"
 #include "generator/Periodo.h"
 #include "generator/PlanoDeLeitura.h"
+#include "generator/RelatoriosGeracao.h"
 #include "generator/Statements.h"
 #include "generator/TTela.h"
 #include "platform/dataset/ClientDataSet.h"
 
 class Tdm;
-class RelatoriosGeracao;
+namespace os {
+class RunLock;
+}
 
 // The SIOPE generator: checks the window's inputs and the relationship tables, then sums the revenue
 // and the expense figures of the period into work documents and writes the SIOPE file from them.
@@ -33,8 +37,37 @@ class TdmGeradorBimestral {
   QStringList avisosDaGeracao(const TTela& tela);
   // The window's question before the run when there are such warnings; true to go on.
   bool CONFIRMA_AVISOS(const TTela& tela);
-  // The run; true only when it reaches its end with the file complete.
+  // The run, every phase of it on the calling thread (the command line); true only when it reaches its end
+  // with the file complete.
   bool GERA_ARQUIVO(TTela& tela);
+
+  // Where the reading and writing phases of a run execute: the calling thread, or a worker thread while
+  // the caller's thread goes on with its events (the generation window). run() returns when the phase has
+  // ended, rethrowing what it threw.
+  class PhaseRunner {
+   public:
+    virtual ~PhaseRunner() = default;
+    virtual void run(const std::function<void()>& phase) = 0;
+  };
+  // The run split where it would ask something. Its phases (the run's own checks, the lock and the file;
+  // the revenue; the expenses; putting the file in place) read and write and ask nothing: their messages
+  // only inform, and each step moves a gauge, where a stopped run (os/StopRequest.h) ends. Between them,
+  // on the calling thread: the offers of the reports of codes SIOPE will not import, and at the end the
+  // check reports and the last message. After VERIFICA_TELA and CONFIRMA_AVISOS (on this generator or on
+  // one whose checkedChoices() it took). True only when the run reaches its end with the file complete.
+  bool runInPhases(TTela& tela, PhaseRunner& phases);
+
+  // What VERIFICA_TELA worked out that a run goes by: the resource clauses of the expense sections (the
+  // state's rule, or the user's selections). A run on another thread takes them as a copy.
+  struct CheckedChoices {
+    QString ownResources;
+    QString linkedResources;
+  };
+  CheckedChoices checkedChoices() const { return {state_.FILTRO_RECURSO, state_.FILTRO_RECURSO_VINCULADO}; }
+  void setCheckedChoices(const CheckedChoices& choices) {
+    state_.FILTRO_RECURSO = choices.ownResources;
+    state_.FILTRO_RECURSO_VINCULADO = choices.linkedResources;
+  }
 
   // Whether the last run had to stop writing a part of the file (the file is incomplete).
   bool arquivoIncompleto() const { return arquivoIncompleto_; }
@@ -86,12 +119,38 @@ class TdmGeradorBimestral {
   const RunState& runState() const { return state_; }
 
  private:
+  // A report of codes SIOPE will not import, offered between two phases: Yes to the question shows it.
+  struct ReportOffer {
+    QString question;
+    std::shared_ptr<ClientDataSet> rows;  // in the order the report prints them
+    QStringList captions;
+    void (RelatoriosGeracao::*show)(ClientDataSet& rows, const QStringList& captions);
+  };
+  // How a run whose file was written ends: its last message, and the check reports' data when asked for
+  // (read from the work documents while the run still holds the installation).
+  struct RunEnding {
+    bool incomplete = false;
+    QString message;
+    bool printReports = false;
+    std::shared_ptr<ClientDataSet> revenue, expenses;
+    QStringList revenueCaptions, expenseYears;
+  };
+  // The phases and the steps between them.
+  bool startRun();
+  bool finishRun(RunEnding& ending);
+  bool closeRun(const RunEnding& ending);
+  void offerReport(const std::optional<ReportOffer>& offer);
+  bool phase(PhaseRunner& phases, const std::function<bool()>& body);
+  bool betweenPhases(PhaseRunner& phases, const std::function<void()>& body);
+  bool failRun(std::exception_ptr error);  // true when the error goes on to the caller
+  void endRun();                           // the run's reads, lock and file end
+
   struct Consulta;  // one query of an expense section
   enum class Secao { Proprios, Fundeb, Vinculado, Salario };
 
   // The steps of a run
-  void GERA_RECEITAS();
-  void GERA_DESPESAS();
+  void GERA_RECEITAS(std::optional<ReportOffer>& offer);
+  void GERA_DESPESAS(std::optional<ReportOffer>& offer);
   void avisaFichas365SemMarca();  // the warning rows of the status list
   void CRIA_DOC_RECEITA();
   void CRIA_DOC_DESPESA();
@@ -128,14 +187,13 @@ class TdmGeradorBimestral {
     QStringList valores;
     std::function<bool(const QString& codigo)> conhecido;
     std::function<QVariantList(const ClientDataSet& doc)> naoRelacionada;  // the row of the unrelated document
-    std::function<void(ClientDataSet& naoRelacionadas)> oferece;
+    std::function<ReportOffer(std::shared_ptr<ClientDataSet> naoRelacionadas)> oferta;
   };
-  bool passoDeEscrita(const PassoDeEscrita& passo);
-  bool escreveReceitas();
-  bool escreveDespesas();
-  void ofereceRelatorioReceitas(ClientDataSet& naoRelacionadas);
-  void ofereceRelatorioDespesas(ClientDataSet& naoRelacionadas);
-  void imprimeRelatorios();
+  bool passoDeEscrita(const PassoDeEscrita& passo, std::optional<ReportOffer>& offer);
+  bool escreveReceitas(std::optional<ReportOffer>& offer);
+  bool escreveDespesas(std::optional<ReportOffer>& offer);
+  void leRelatoriosDeConferencia(RunEnding& ending);  // the check reports' data sets
+  void mostraRelatoriosDeConferencia(const RunEnding& ending);
 
   // Checks and connections
   bool verificaRelacionamentos();
@@ -155,6 +213,7 @@ class TdmGeradorBimestral {
   TTela* tela_ = nullptr;
   Periodo periodo_;
   std::unique_ptr<ArquivoSiope> arquivo_;
+  std::unique_ptr<os::RunLock> trava_;  // held from the start of a run to its file in place
   ArquivoSiope::Abridor abridor_;
   QString separadorDecimal_;
   RelatoriosGeracao* relatorios_ = nullptr;
