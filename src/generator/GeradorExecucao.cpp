@@ -148,8 +148,7 @@ QSqlDatabase TdmGeradorBimestral::conexaoSeguinte() {
 
 std::unique_ptr<PlanoDeLeitura> TdmGeradorBimestral::criaPlano() {
   const auto seguinte = [this] { return conexaoSeguinte(); };
-  if (planoLiteral_)
-    return std::make_unique<PlanoLiteral>(periodo_, [this] { return dm_.Conexao(); }, seguinte);
+  if (planFactory_) return planFactory_(periodo_, [this] { return dm_.Conexao(); }, seguinte);
   return std::make_unique<PlanoConjunto>(periodo_, dm_.Conexao().databaseName(), seguinte);
 }
 

@@ -39,23 +39,6 @@ ExpenseFilter registrosFundeb(const ExpenseFilter& filtro, const QString& tipo) 
 
 }  // namespace
 
-// ---- the literal plan
-
-PlanoLiteral::PlanoLiteral(const Periodo& periodo, Conexao atual, Conexao seguinte)
-    : periodo_(periodo), atual_(std::move(atual)), seguinte_(std::move(seguinte)) {}
-
-LinhasDaConsulta PlanoLiteral::secao(const ExpenseFilter& filtro) {
-  return consulta(atual_(), statements::expenseSection(periodo_, filtro));
-}
-
-LinhasDaConsulta PlanoLiteral::orcadoSeguinte(const ExpenseFilter& filtro, const QString& conta) {
-  return consulta(seguinte_(), statements::expenseFollowingYear(periodo_, filtro, conta));
-}
-
-LinhasDaConsulta PlanoLiteral::fundeb(const ExpenseFilter& filtro, const QString& tipo) {
-  return consulta(atual_(), statements::fundebRecords(periodo_, filtro, tipo));
-}
-
 // ---- the set plan
 
 struct PlanoConjunto::Periodo_ {

@@ -20,7 +20,7 @@ struct LinhasDaConsulta {
   std::vector<int> linhas;
 };
 
-// Where a run reads its figures. Both plans give every query the same rows in the same order, so the
+// Where a run reads its figures. Every plan gives every query the same rows in the same order, so the
 // work documents and the file come out the same:
 // - PlanoConjunto, the run's own: one DESPESA_NIVEL query per period and database answers every expense
 //   query at once (each query's rows are picked in memory by 0/1 columns the database works out with
@@ -28,9 +28,9 @@ struct LinhasDaConsulta {
 //   takes from the first of them, the order is the engine's alone, and that query is asked on its own.
 //   Every read of a database happens in one snapshot transaction, so the figures come from one moment
 //   however many users post movements meanwhile;
-// - PlanoLiteral: every expense query on its own and one following-year query per account, each in a
-//   transaction of its own: the statement sequence the generator ran first, kept so that the
-//   benchmarks and tests can measure and compare against it. No command or window offers it.
+// - the literal plan (bench/planoliteral, linked only by the benchmark and the test that compares the
+//   plans): every expense query on its own and one following-year query per account, each in a
+//   transaction of its own: the statement sequence the generator ran first.
 class PlanoDeLeitura {
  public:
   using Conexao = std::function<QSqlDatabase()>;
@@ -49,22 +49,6 @@ class PlanoDeLeitura {
   virtual LinhasDaConsulta secao(const statements::ExpenseFilter& filtro) = 0;
   virtual LinhasDaConsulta orcadoSeguinte(const statements::ExpenseFilter& filtro, const QString& conta) = 0;
   virtual LinhasDaConsulta fundeb(const statements::ExpenseFilter& filtro, const QString& tipo) = 0;
-};
-
-class PlanoLiteral : public PlanoDeLeitura {
- public:
-  PlanoLiteral(const Periodo& periodo, Conexao atual, Conexao seguinte);
-
-  QSqlDatabase atual() override { return atual_(); }
-  QSqlDatabase seguinte() override { return seguinte_(); }
-  void anuncia(const std::function<Anuncio()>&) override {}
-  LinhasDaConsulta secao(const statements::ExpenseFilter& filtro) override;
-  LinhasDaConsulta orcadoSeguinte(const statements::ExpenseFilter& filtro, const QString& conta) override;
-  LinhasDaConsulta fundeb(const statements::ExpenseFilter& filtro, const QString& tipo) override;
-
- private:
-  Periodo periodo_;
-  Conexao atual_, seguinte_;
 };
 
 class PlanoConjunto : public PlanoDeLeitura {

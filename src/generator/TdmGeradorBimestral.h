@@ -84,15 +84,17 @@ class TdmGeradorBimestral {
   void setAbridorArquivo(ArquivoSiope::Abridor abridor) { abridor_ = std::move(abridor); }
   // The decimal separator of the amounts; the user's regional settings unless set.
   void setSeparadorDecimal(const QString& separador) { separadorDecimal_ = separador; }
-  // Benchmarks and tests only (no command or window offers it): read every figure with the literal
-  // statement sequence, one query per expense query and account, instead of the run's own plan.
-  void setPlanoLiteral(bool literal) { planoLiteral_ = literal; }
+  // Where a run reads its figures: the run's own plan (PlanoConjunto) unless a benchmark or a test hands
+  // another one (the literal statement sequence). No command or window offers it.
+  using PlanFactory = std::function<std::unique_ptr<PlanoDeLeitura>(
+      const Periodo& periodo, PlanoDeLeitura::Conexao atual, PlanoDeLeitura::Conexao seguinte)>;
+  void setReadingPlan(PlanFactory factory) { planFactory_ = std::move(factory); }
   // Takes the file opener, the decimal separator and the plan of another generator (a worker thread's
   // own one runs with the settings the window's has).
   void copiaAjustes(const TdmGeradorBimestral& outro) {
     abridor_ = outro.abridor_;
     separadorDecimal_ = outro.separadorDecimal_;
-    planoLiteral_ = outro.planoLiteral_;
+    planFactory_ = outro.planFactory_;
   }
 
   // What a run has worked out so far, in the suite's names; only the run writes it.
@@ -220,7 +222,7 @@ class TdmGeradorBimestral {
   ClientDataSet QrAux1;  // the SIOPE code list of the part being written
   QString conexaoSeg_;
   std::unique_ptr<PlanoDeLeitura> plano_;  // where the run in progress reads its figures
-  bool planoLiteral_ = false;
+  PlanFactory planFactory_;  // empty: the run's own plan
   int linhaStatus_ = -1;
   int parteMax_ = 0, partePos_ = 0, todosMax_ = 0, todosPos_ = 0;
   bool arquivoIncompleto_ = false;

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "Municipio.h"
+#include "PlanoLiteral.h"
 #include "data/Tdm.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "platform/db/Firebird.h"
@@ -51,7 +52,7 @@ class Planos : public ::testing::TestWithParam<Familia> {
     Tdm dm;
     TdmGeradorBimestral gerador(dm);
     gerador.setSeparadorDecimal(",");
-    gerador.setPlanoLiteral(literal);
+    if (literal) gerador.setReadingPlan(PlanoLiteral::factory());
     Resultado r;
     fb::setStatementObserver([&](const fb::Statement& s) { r.despesaNivel += s.sql.contains("DESPESA_NIVEL"); });
     EXPECT_TRUE(gerador.VERIFICA_TELA(tela) && gerador.GERA_ARQUIVO(tela)) << screen.texts().join(" / ").toStdString();
