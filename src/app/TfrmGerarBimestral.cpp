@@ -50,11 +50,11 @@ QProgressBar* medidor(QWidget* pai, const QString& nome) {
 
 // Marks the window busy for the time of a run and gives the button and the inputs back however it ends.
 struct Execucao {
-  explicit Execucao(std::function<void(bool)> trava) : trava_(std::move(trava)) { trava_(true); }
-  ~Execucao() { trava_(false); }
+  explicit Execucao(std::function<void(bool)> trava) : lock_(std::move(trava)) { lock_(true); }
+  ~Execucao() { lock_(false); }
   Execucao(const Execucao&) = delete;
   Execucao& operator=(const Execucao&) = delete;
-  std::function<void(bool)> trava_;
+  std::function<void(bool)> lock_;
 };
 
 }  // namespace
@@ -71,8 +71,8 @@ TfrmGerarBimestral::TfrmGerarBimestral(Tdm& dm, QWidget* parent)
     : QWidget(parent), dm_(dm), _dmGerador(std::make_unique<TdmGeradorBimestral>(dm)) {
   setObjectName(QStringLiteral("frmGerarBimestral"));
   if (g_fabricaRelatorios) {
-    relatorios_ = g_fabricaRelatorios();
-    _dmGerador->setRelatorios(relatorios_.get());
+    reports_ = g_fabricaRelatorios();
+    _dmGerador->setReports(reports_.get());
   }
   setWindowTitle(QStringLiteral("SIOPE - BIMESTRAL"));
 
@@ -296,16 +296,16 @@ void TfrmGerarBimestral::btnGeraArqClick() {
   {
     Execucao travada([this](bool travar) { travaEntradas(travar); });
     try {
-      ExecucaoDaGeracao execucao(*this, this, *_dmGerador, relatorios_.get(), gancho_);
-      execucao_ = &execucao;
-      execucao.executa();
+      GenerationRun run(*this, this, *_dmGerador, reports_.get(), runHook_);
+      run_ = &run;
+      run.execute();
     } catch (const os::Interrupted& e) {
       cancelada = e.byUser();
       if (!cancelada) erro = std::current_exception();
     } catch (...) {
       erro = std::current_exception();
     }
-    execucao_ = nullptr;
+    run_ = nullptr;
   }
   if (cancelada) {
     // Nothing was written: the rows say how far it went.
@@ -319,7 +319,7 @@ void TfrmGerarBimestral::btnGeraArqClick() {
 }
 
 void TfrmGerarBimestral::btnCancelarClick() {
-  if (execucao_) execucao_->cancel();
+  if (run_) run_->cancel();
 }
 
 void TfrmGerarBimestral::btnVerificarClick() {
@@ -330,12 +330,12 @@ void TfrmGerarBimestral::btnVerificarClick() {
     struct FimDaEspera {
       ~FimDaEspera() { ui::port().endWait(); }
     } fimDaEspera;
-    Verificacao verificacao(dm_);
-    ultimaVerificacao_ = verificacao.executa(*this, true);
-    ultimosAvisos_ = verificacao.avisos();
+    PreflightCheck verificacao(dm_);
+    ultimaVerificacao_ = verificacao.run(*this, true);
+    ultimosAvisos_ = verificacao.warnings();
   }
-  if (relatorios_) relatorios_->verificacao(ultimaVerificacao_, ultimosAvisos_, escolhasDaTela(*this));
-  else ui::showMessage(textoDasPendencias(ultimaVerificacao_, ultimosAvisos_), QStringLiteral("Verificar"),
+  if (reports_) reports_->verificacao(ultimaVerificacao_, ultimosAvisos_, choicesText(*this));
+  else ui::showMessage(blockersText(ultimaVerificacao_, ultimosAvisos_), QStringLiteral("Verificar"),
                        ultimaVerificacao_.isEmpty() ? ui::Icon::Information : ui::Icon::Warning);
 }
 

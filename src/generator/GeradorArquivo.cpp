@@ -14,17 +14,17 @@ QString falhaDeEscrita(const QString& causa) {
 
 }  // namespace
 
-bool TdmGeradorBimestral::passoDeEscrita(const PassoDeEscrita& passo, std::optional<ReportOffer>& offer) {
+bool TdmGeradorBimestral::writeStep(const WriteStep& passo, std::optional<ReportOffer>& offer) {
   state_.I = 0;
   STATUS_ARQUIVO(passo.caption, QStringLiteral("2"));
   state_.STATUS_TXT = QStringLiteral("1");
   GAUGE(TTela::Gauge::Parte, 0, false, -99);
 
   ClientDataSet doc(QStringLiteral("cdsDocumento"));
-  doc.loadFromFile(documento(passo.documento));
-  doc.setIndexFieldNames(passo.ordem);
+  doc.loadFromFile(documentPath(passo.document));
+  doc.setIndexFieldNames(passo.order);
   auto naoRelacionadas = std::make_shared<ClientDataSet>(QStringLiteral("cdsNaoRelacionadas"));
-  naoRelacionadas->loadFromFile(documento(passo.naoRelacionadas));
+  naoRelacionadas->loadFromFile(documentPath(passo.unrelatedDocument));
 
   if (doc.isEmpty()) {
     state_.STATUS_TXT = QStringLiteral("3");
@@ -32,15 +32,15 @@ bool TdmGeradorBimestral::passoDeEscrita(const PassoDeEscrita& passo, std::optio
     GAUGE(TTela::Gauge::Parte, -99, false, doc.recordCount());
     for (doc.first(); !doc.eof(); doc.next()) {
       const QString codigo = doc.value("CODIGO").toString();
-      if (!passo.conhecido(codigo)) naoRelacionadas->appendRecord(passo.naoRelacionada(doc));
+      if (!passo.known(codigo)) naoRelacionadas->appendRecord(passo.unrelatedRow(doc));
       QStringList campos = {doc.value("PREFIXO").toString(), doc.value("EMPRESA").toString(),
                             doc.value("PLANILHA").toString(), ArquivoSiope::FORMATA_CODIGO(codigo),
                             ArquivoSiope::limpaDescricao(doc.value("DESCRICAO").toString())};
-      for (const QString& valor : passo.valores) campos << ArquivoSiope::formataValor(doc.value(valor), separadorDecimal_);
-      if (!arquivo_->escreveLinha(campos, state_.D)) {
+      for (const QString& valor : passo.amounts) campos << ArquivoSiope::formataValor(doc.value(valor), decimalSeparator_);
+      if (!file_->escreveLinha(campos, state_.D)) {
         // The step ends here: its status row stays "being filled" and no report is offered.
-        arquivoIncompleto_ = true;
-        ui::showMessage(falhaDeEscrita(arquivo_->erro()), QStringLiteral("Atenção"), ui::Icon::Warning);
+        fileIncomplete_ = true;
+        ui::showMessage(falhaDeEscrita(file_->erro()), QStringLiteral("Atenção"), ui::Icon::Warning);
         return false;
       }
       ++state_.I;
@@ -48,16 +48,16 @@ bool TdmGeradorBimestral::passoDeEscrita(const PassoDeEscrita& passo, std::optio
     }
   }
   naoRelacionadas->mergeChangeLog();
-  naoRelacionadas->saveToFile(documento(passo.naoRelacionadas), SaveOption::SkipDiskSync);
+  naoRelacionadas->saveToFile(documentPath(passo.unrelatedDocument), SaveOption::SkipDiskSync);
   GAUGE(TTela::Gauge::Todos, -99, true, -99);
   STATUS_ARQUIVO(QString(), state_.STATUS_TXT);
   // The codes SIOPE will not import are offered once the step is over, by whoever runs the phases.
-  if (!naoRelacionadas->isEmpty()) offer = passo.oferta(std::move(naoRelacionadas));
+  if (!naoRelacionadas->isEmpty()) offer = passo.offer(std::move(naoRelacionadas));
   return true;
 }
 
-bool TdmGeradorBimestral::escreveReceitas(std::optional<ReportOffer>& offer) {
-  return passoDeEscrita(
+bool TdmGeradorBimestral::writeRevenue(std::optional<ReportOffer>& offer) {
+  return writeStep(
       {QStringLiteral("Gerando o Arquivo CVS da Receita"), documentos::kReceita, QStringLiteral("CODIGO"),
        documentos::kReceitaNaoRelacionada,
        {QStringLiteral("VALOR1"), QStringLiteral("VALOR2"), QStringLiteral("VALOR3")},
@@ -83,8 +83,8 @@ bool TdmGeradorBimestral::escreveReceitas(std::optional<ReportOffer>& offer) {
       offer);
 }
 
-bool TdmGeradorBimestral::escreveDespesas(std::optional<ReportOffer>& offer) {
-  return passoDeEscrita(
+bool TdmGeradorBimestral::writeExpenses(std::optional<ReportOffer>& offer) {
+  return writeStep(
       {QStringLiteral("Gerando o Arquivo CVS da Despesa"), documentos::kDespesa,
        QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO;TIPO"), documentos::kDespesaNaoRelacionada,
        {QStringLiteral("VALOR1"), QStringLiteral("VALOR2"), QStringLiteral("VALOR3"), QStringLiteral("VALOR4"),
@@ -118,13 +118,13 @@ bool TdmGeradorBimestral::escreveDespesas(std::optional<ReportOffer>& offer) {
 
 void TdmGeradorBimestral::offerReport(const std::optional<ReportOffer>& offer) {
   if (!offer || !ui::ask(offer->question)) return;
-  if (relatorios_) (relatorios_->*offer->show)(*offer->rows, offer->captions);
+  if (reports_) (reports_->*offer->show)(*offer->rows, offer->captions);
 }
 
-void TdmGeradorBimestral::leRelatoriosDeConferencia(RunEnding& ending) {
+void TdmGeradorBimestral::readCheckReports(RunEnding& ending) {
   // The revenue report table: the revenue document with the group of every code.
   ClientDataSet receita(QStringLiteral("cdsReceita"));
-  receita.loadFromFile(documento(documentos::kReceita));
+  receita.loadFromFile(documentPath(documentos::kReceita));
   receita.setIndexFieldNames(QStringLiteral("CODIGO"));
   ClientDataSet tabela(QStringLiteral("cdsRelReceita"));
   tabela.setFieldDefs(documentos::camposRelatorioReceita());
@@ -136,13 +136,13 @@ void TdmGeradorBimestral::leRelatoriosDeConferencia(RunEnding& ending) {
                          receita.value("VALOR1"), receita.value("VALOR2"), receita.value("VALOR3")});
   }
   tabela.mergeChangeLog();
-  tabela.saveToFile(documento(documentos::kRelatorioReceita), SaveOption::SkipDiskSync);
+  tabela.saveToFile(documentPath(documentos::kRelatorioReceita), SaveOption::SkipDiskSync);
   ending.revenue = std::make_shared<ClientDataSet>(QStringLiteral("cdsRelReceita"));
-  ending.revenue->loadFromFile(documento(documentos::kRelatorioReceita));
+  ending.revenue->loadFromFile(documentPath(documentos::kRelatorioReceita));
   ending.revenue->setIndexFieldNames(QStringLiteral("CODIGO"));
 
   ending.expenses = std::make_shared<ClientDataSet>(QStringLiteral("cdsRelDespesa"));
-  ending.expenses->loadFromFile(documento(documentos::kDespesa));
+  ending.expenses->loadFromFile(documentPath(documentos::kDespesa));
   ending.expenses->setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO"));
 
   const QString proximo = QString::number(state_.ANO.toInt() + 1);
@@ -151,11 +151,11 @@ void TdmGeradorBimestral::leRelatoriosDeConferencia(RunEnding& ending) {
   ending.expenseYears = {state_.ANO, state_.ANO, state_.ANO, state_.ANO, proximo};
 }
 
-void TdmGeradorBimestral::mostraRelatoriosDeConferencia(const RunEnding& ending) {
+void TdmGeradorBimestral::showCheckReports(const RunEnding& ending) {
   if (ending.revenue->isEmpty() && ending.expenses->isEmpty()) {
     ui::showMessage(QStringLiteral("Não existe dados a ser impressos!"), QStringLiteral("Atenção"), ui::Icon::Warning);
     return;
   }
-  if (!ending.revenue->isEmpty() && relatorios_) relatorios_->conferenciaReceita(*ending.revenue, ending.revenueCaptions);
-  if (!ending.expenses->isEmpty() && relatorios_) relatorios_->conferenciaDespesa(*ending.expenses, ending.expenseYears);
+  if (!ending.revenue->isEmpty() && reports_) reports_->conferenciaReceita(*ending.revenue, ending.revenueCaptions);
+  if (!ending.expenses->isEmpty() && reports_) reports_->conferenciaDespesa(*ending.expenses, ending.expenseYears);
 }

@@ -10,7 +10,7 @@
 
 #include "generator/ArquivoSiope.h"
 #include "generator/Periodo.h"
-#include "generator/PlanoDeLeitura.h"
+#include "generator/ReadingPlan.h"
 #include "generator/RelatoriosGeracao.h"
 #include "generator/Statements.h"
 #include "generator/TTela.h"
@@ -34,7 +34,7 @@ class TdmGeradorBimestral {
   // records of sub-function 365 marked neither creche nor pré-escola, one text each with its amounts.
   // After VERIFICA_TELA. The window asks whether to go on (Yes by default); every run lists them among
   // its status rows.
-  QStringList avisosDaGeracao(const TTela& tela);
+  QStringList generationWarnings(const TTela& tela);
   // The window's question before the run when there are such warnings; true to go on.
   bool CONFIRMA_AVISOS(const TTela& tela);
   // The run, every phase of it on the calling thread (the command line); true only when it reaches its end
@@ -70,30 +70,30 @@ class TdmGeradorBimestral {
   }
 
   // Whether the last run had to stop writing a part of the file (the file is incomplete).
-  bool arquivoIncompleto() const { return arquivoIncompleto_; }
+  bool fileIncomplete() const { return fileIncomplete_; }
   // Whether the last run failed on a file: the SIOPE file (or its lock) could not be created, written or
   // put in place. The command line's file error.
-  bool falhaDeArquivo() const { return arquivoIncompleto_ || erroDeArquivo_; }
+  bool fileFailure() const { return fileIncomplete_ || fileError_; }
 
   // CAMINHO of the generator's settings file, shown when the window opens.
   static QString LER_CAMINHO();
 
   // Where reports go; without one the offers are still made but nothing is shown.
-  void setRelatorios(RelatoriosGeracao* relatorios) { relatorios_ = relatorios; }
+  void setReports(RelatoriosGeracao* relatorios) { reports_ = relatorios; }
   // How the SIOPE file is opened for writing (tests hand a failing device).
-  void setAbridorArquivo(ArquivoSiope::Abridor abridor) { abridor_ = std::move(abridor); }
+  void setFileOpener(ArquivoSiope::Abridor abridor) { opener_ = std::move(abridor); }
   // The decimal separator of the amounts; the user's regional settings unless set.
-  void setSeparadorDecimal(const QString& separador) { separadorDecimal_ = separador; }
-  // Where a run reads its figures: the run's own plan (PlanoConjunto) unless a benchmark or a test hands
+  void setDecimalSeparator(const QString& separador) { decimalSeparator_ = separador; }
+  // Where a run reads its figures: the run's own plan (CombinedPlan) unless a benchmark or a test hands
   // another one (the literal statement sequence). No command or window offers it.
-  using PlanFactory = std::function<std::unique_ptr<PlanoDeLeitura>(
-      const Periodo& periodo, PlanoDeLeitura::Conexao atual, PlanoDeLeitura::Conexao seguinte)>;
+  using PlanFactory = std::function<std::unique_ptr<ReadingPlan>(
+      const Periodo& periodo, ReadingPlan::Connection atual, ReadingPlan::Connection seguinte)>;
   void setReadingPlan(PlanFactory factory) { planFactory_ = std::move(factory); }
   // Takes the file opener, the decimal separator and the plan of another generator (a worker thread's
   // own one runs with the settings the window's has).
-  void copiaAjustes(const TdmGeradorBimestral& outro) {
-    abridor_ = outro.abridor_;
-    separadorDecimal_ = outro.separadorDecimal_;
+  void copySettings(const TdmGeradorBimestral& outro) {
+    opener_ = outro.opener_;
+    decimalSeparator_ = outro.decimalSeparator_;
     planFactory_ = outro.planFactory_;
   }
 
@@ -147,86 +147,86 @@ class TdmGeradorBimestral {
   bool failRun(std::exception_ptr error);  // true when the error goes on to the caller
   void endRun();                           // the run's reads, lock and file end
 
-  struct Consulta;  // one query of an expense section
-  enum class Secao { Proprios, Fundeb, Vinculado, Salario };
+  struct ExpenseQuery;  // one query of an expense section
+  enum class Section { Own, Fundeb, Linked, Salary };
 
   // The steps of a run
   void GERA_RECEITAS(std::optional<ReportOffer>& offer);
   void GERA_DESPESAS(std::optional<ReportOffer>& offer);
-  void avisaFichas365SemMarca();  // the warning rows of the status list
+  void listUnmarked365Records();  // the warning rows of the status list
   void CRIA_DOC_RECEITA();
   void CRIA_DOC_DESPESA();
   bool VERIFICA_366();
   bool VERIFICA_FONCODIGO();
   bool VERIFICA_FILTRO_VINCULO();
   void MONTA_FILTRO_SALARIO();
-  QString filtroSalario(bool entra);  // the salário-educação clause, taking those resources or leaving them out
+  QString salaryClause(bool entra);  // the salário-educação clause, taking those resources or leaving them out
   QStringList LISTA_CODIGOS(const QString& sql);  // the first column of every row
   void STATUS_ARQUIVO(const QString& caption, const QString& estado);
   void GAUGE(TTela::Gauge gauge, int posicao, bool passo, int maximo);
 
   // Expense sections
-  struct Filtros {
-    statements::ExpenseFilter atual;     // the section query
-    statements::ExpenseFilter seguinte;  // the following year's appropriation of an account it finds
+  struct Filters {
+    statements::ExpenseFilter current;    // the section query
+    statements::ExpenseFilter following;  // the following year's appropriation of an account it finds
   };
-  Filtros filtrosDaConsulta(Secao secao, const Consulta& c, const QString& salario) const;
-  void executaSecao(Secao secao, const QString& caption, const QList<Consulta>& consultas, ClientDataSet& doc);
-  void SOMA_DESPESA(Secao secao, const Consulta& c, ClientDataSet& doc);
-  void SOMA_ORCADO_SEGUINTE(ClientDataSet& doc, const QString& codigo, const QString& campo, const Consulta& c,
+  Filters filtersOf(Section secao, const ExpenseQuery& c, const QString& salario) const;
+  void runSection(Section secao, const QString& caption, const QList<ExpenseQuery>& consultas, ClientDataSet& doc);
+  void SOMA_DESPESA(Section secao, const ExpenseQuery& c, ClientDataSet& doc);
+  void SOMA_ORCADO_SEGUINTE(ClientDataSet& doc, const QString& codigo, const QString& campo, const ExpenseQuery& c,
                             const statements::ExpenseFilter& filtro, const QString& tipoDaLinha);
-  void COPIA_FUNDEB(ClientDataSet& doc, const Consulta& c, const statements::ExpenseFilter& filtro);
+  void COPIA_FUNDEB(ClientDataSet& doc, const ExpenseQuery& c, const statements::ExpenseFilter& filtro);
 
   // Revenue
-  int somaReceitas(QSqlDatabase db, const QString& dataIni, bool seguinte);
+  int sumRevenue(QSqlDatabase db, const QString& dataIni, bool seguinte);
 
   // Writing the file: one step per kind, each line checked against SIOPE's list before it is written.
-  struct PassoDeEscrita {
+  struct WriteStep {
     QString caption;
-    QString documento;
-    QString ordem;
-    QString naoRelacionadas;
-    QStringList valores;
-    std::function<bool(const QString& codigo)> conhecido;
-    std::function<QVariantList(const ClientDataSet& doc)> naoRelacionada;  // the row of the unrelated document
-    std::function<ReportOffer(std::shared_ptr<ClientDataSet> naoRelacionadas)> oferta;
+    QString document;           // the work document written
+    QString order;              // its rows' order in the file
+    QString unrelatedDocument;  // where the codes SIOPE does not know are kept
+    QStringList amounts;        // the value fields written
+    std::function<bool(const QString& code)> known;
+    std::function<QVariantList(const ClientDataSet& doc)> unrelatedRow;  // the row of the unrelated document
+    std::function<ReportOffer(std::shared_ptr<ClientDataSet> unrelated)> offer;
   };
-  bool passoDeEscrita(const PassoDeEscrita& passo, std::optional<ReportOffer>& offer);
-  bool escreveReceitas(std::optional<ReportOffer>& offer);
-  bool escreveDespesas(std::optional<ReportOffer>& offer);
-  void leRelatoriosDeConferencia(RunEnding& ending);  // the check reports' data sets
-  void mostraRelatoriosDeConferencia(const RunEnding& ending);
+  bool writeStep(const WriteStep& passo, std::optional<ReportOffer>& offer);
+  bool writeRevenue(std::optional<ReportOffer>& offer);
+  bool writeExpenses(std::optional<ReportOffer>& offer);
+  void readCheckReports(RunEnding& ending);  // the check reports' data sets
+  void showCheckReports(const RunEnding& ending);
 
   // Checks and connections
-  bool verificaRelacionamentos();
-  int conta(QSqlDatabase db, const QString& sql);
-  QSqlDatabase conexaoSeguinte();
-  std::unique_ptr<PlanoDeLeitura> criaPlano();
-  bool carregaLista(const QString& arquivo);
-  QString documento(const QString& nome) const;
-  QString entidade() const;                      // the entity code as typed, trimmed
-  std::optional<qint64> codigoEntidade() const;  // the entity code; none: every entity
+  bool checkRelationships();
+  int countRows(QSqlDatabase db, const QString& sql);
+  QSqlDatabase followingConnection();
+  std::unique_ptr<ReadingPlan> createPlan();
+  bool loadCodeList(const QString& arquivo);
+  QString documentPath(const QString& nome) const;
+  QString entityText() const;                      // the entity code as typed, trimmed
+  std::optional<qint64> entityCode() const;  // the entity code; none: every entity
   QString siapc();
-  QString recusaEntidade(const QString& empresa);
-  void encerraIncompleto(const QString& motivo);
+  QString entityRefusal(const QString& empresa);
+  void endIncomplete(const QString& motivo);
 
   Tdm& dm_;
   RunState state_;
-  TTela* tela_ = nullptr;
-  Periodo periodo_;
-  std::unique_ptr<ArquivoSiope> arquivo_;
-  std::unique_ptr<os::RunLock> trava_;  // held from the start of a run to its file in place
-  ArquivoSiope::Abridor abridor_;
-  QString separadorDecimal_;
-  RelatoriosGeracao* relatorios_ = nullptr;
+  TTela* view_ = nullptr;
+  Periodo period_;
+  std::unique_ptr<ArquivoSiope> file_;
+  std::unique_ptr<os::RunLock> lock_;  // held from the start of a run to its file in place
+  ArquivoSiope::Abridor opener_;
+  QString decimalSeparator_;
+  RelatoriosGeracao* reports_ = nullptr;
   ClientDataSet QrAux1;  // the SIOPE code list of the part being written
-  QString conexaoSeg_;
-  std::unique_ptr<PlanoDeLeitura> plano_;  // where the run in progress reads its figures
+  QString followingConnection_;
+  std::unique_ptr<ReadingPlan> plan_;  // where the run in progress reads its figures
   PlanFactory planFactory_;  // empty: the run's own plan
-  int linhaStatus_ = -1;
-  int parteMax_ = 0, partePos_ = 0, todosMax_ = 0, todosPos_ = 0;
-  bool arquivoIncompleto_ = false;
-  bool erroDeArquivo_ = false;
-  QString listaAusente_;        // the SIOPE code list that was missing: that kind is not in the file
-  bool interrompivel_ = false;  // from the start of a run until its file is in place
+  int statusRow_ = -1;
+  int partMax_ = 0, partPos_ = 0, overallMax_ = 0, overallPos_ = 0;
+  bool fileIncomplete_ = false;
+  bool fileError_ = false;
+  QString missingList_;        // the SIOPE code list that was missing: that kind is not in the file
+  bool interruptible_ = false;  // from the start of a run until its file is in place
 };

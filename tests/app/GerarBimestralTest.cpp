@@ -27,7 +27,7 @@
 #include "data/Tdm.h"
 #include "generator/Checagens.h"
 #include "generator/TdmGeradorBimestral.h"
-#include "generator/Verificacao.h"
+#include "generator/PreflightCheck.h"
 #include "platform/db/Firebird.h"
 #include "platform/report/Print.h"
 #include "platform/report/Render.h"
@@ -69,14 +69,14 @@ class Janela : public ::testing::Test {
     processa();
     auto* janela = qobject_cast<TfrmGerarBimestral*>(programa->principal().embutida());
     if (!janela) throw std::runtime_error("no generation window");
-    janela->gerador().setSeparadorDecimal(",");
+    janela->gerador().setDecimalSeparator(",");
     return *janela;
   }
   // The same run straight on the generator, as the command line makes it.
   QByteArray referencia(int indice, QStringList* resumo) {
     Tdm dm;
     TdmGeradorBimestral gerador(dm);
-    gerador.setSeparadorDecimal(",");
+    gerador.setDecimalSeparator(",");
     TelaTeste t;
     t.indice = indice;
     t.caminho = inst.root() + "referencia.csv";
@@ -181,7 +181,7 @@ TEST_F(Janela, RecordsMarkedNeitherCrecheNorPreEscolaAreToldBeforeTheRunAndInIts
   QTest::mouseClick(j.btnVerificar, Qt::LeftButton);
   report::setScreenDevice({});
   const QString texto = previa.join('\n');
-  EXPECT_TRUE(texto.contains(kSemPendencias + " 1 aviso a seguir.")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(kNoBlockers + " 1 aviso a seguir.")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("Aviso 1. " + checagens::kInfantilSemMarca.left(60))) << texto.toStdString();
   EXPECT_TRUE(texto.contains(ficha)) << texto.toStdString();
   EXPECT_TRUE(j.ultimaVerificacao().isEmpty());
@@ -290,7 +290,7 @@ TEST_F(Janela, GerarArquivosIsEnabledAgainAfterARunThatFails) {
   j.cboReferencia->setCurrentIndex(0);
   j.edCaminho->setText(inst.root() + "SIOPE.csv");
   // The server drops the run's connection while the FUNDEB section starts.
-  j.setGanchoDaExecucao([](Tdm& dm, const QString& etapa) {
+  j.setRunHook([](Tdm& dm, const QString& etapa) {
     if (etapa.startsWith("FUNDEB")) dm.Conexao().close();
   });
   bool travadaDuranteAExecucao = false;
@@ -452,7 +452,7 @@ TEST_F(Janela, TheWindowKeepsRepaintingWhileARunIsInProgress) {
   j.cboReferencia->setCurrentIndex(0);
   j.edCaminho->setText(inst.root() + "SIOPE.csv");
   bool foraDaJanela = true;
-  j.setGanchoDaExecucao([&](Tdm&, const QString&) {
+  j.setRunHook([&](Tdm&, const QString&) {
     foraDaJanela = foraDaJanela && QThread::currentThread() != j.thread();
     QThread::msleep(150);
   });
@@ -529,7 +529,7 @@ TEST_F(Janela, CancelarStopsTheRunAtAnyPointAndLeavesThePreviousFileAndNoLock) {
   QMap<int, int> passos;
   for (int indice : {0, 5}) {
     int linhas = 0;
-    j.setGanchoDaExecucao([&](Tdm&, const QString&) { ++linhas; });
+    j.setRunHook([&](Tdm&, const QString&) { ++linhas; });
     j.cboReferencia->setCurrentIndex(indice);
     tela.messages.clear();
     j.btnGeraArq->click();
@@ -553,7 +553,7 @@ TEST_F(Janela, CancelarStopsTheRunAtAnyPointAndLeavesThePreviousFileAndNoLock) {
     int linhas = 0;
     bool clicado = false;
     // The user's click, on the window's thread, while the worker is at the start of step `ponto`.
-    j.setGanchoDaExecucao([&](Tdm&, const QString&) {
+    j.setRunHook([&](Tdm&, const QString&) {
       if (++linhas != ponto) return;
       QMetaObject::invokeMethod(&j, [&] { clicado = j.btnCancelar->isEnabled(); j.btnCancelar->click(); },
                                 Qt::BlockingQueuedConnection);
@@ -578,7 +578,7 @@ TEST_F(Janela, CancelarStopsTheRunAtAnyPointAndLeavesThePreviousFileAndNoLock) {
   oferta.janela = &j;
   ui::ScopedPort naOferta(&oferta);
   reescreveAnterior();
-  j.setGanchoDaExecucao({});
+  j.setRunHook({});
   j.cboReferencia->setCurrentIndex(0);
   j.btnGeraArq->click();
   ASSERT_FALSE(oferta.messages.isEmpty());

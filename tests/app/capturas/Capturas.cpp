@@ -99,12 +99,12 @@ int main(int argc, char** argv) {
   janela->cboReferencia->setCurrentIndex(bimestre - 1);
   janela->edCaminho->setText(QDir::temp().filePath(QStringLiteral("SIOPE_%1_BIMESTRE.csv").arg(bimestre)));
   // A run in progress ("Cancelar" enabled), slowed down at each step so that the picture catches it.
-  janela->setGanchoDaExecucao([](Tdm&, const QString&) { QThread::msleep(400); });
+  janela->setRunHook([](Tdm&, const QString&) { QThread::msleep(400); });
   QTimer::singleShot(900, [&] {
     if (janela->ocupado()) ok = salva(principal, destino.filePath(QStringLiteral("generation-running.png"))) && ok;
   });
   janela->btnGeraArq->click();
-  janela->setGanchoDaExecucao({});
+  janela->setRunHook({});
   espera(300);
   ok = salva(principal, destino.filePath(QStringLiteral("generation.png"))) && ok;
 

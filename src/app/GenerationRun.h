@@ -24,42 +24,42 @@ class StopRequest;
 // start; the offers of reports and the end of the run come back to the window's thread between phases.
 // The worker never waits for the window: its status rows, gauges and messages reach the window by queued
 // calls, and it asks nothing. The window's thread handles its events while a phase runs.
-class ExecucaoDaGeracao {
+class GenerationRun {
  public:
   // What a test may do in the worker when a status row starts (slow the run down, drop a connection).
-  using Gancho = std::function<void(Tdm& dm, const QString& etapa)>;
+  using Hook = std::function<void(Tdm& dm, const QString& step)>;
 
-  // `janela` receives the status rows, the gauges and the texts; its choices are read when the run starts.
-  // `doJanela` is the window's generator: it checks the inputs and lends the worker's generator its file
-  // opener and decimal separator; `relatorios` (may be null) shows the reports.
-  ExecucaoDaGeracao(TTela& janela, QObject* contextoDaJanela, TdmGeradorBimestral& doJanela,
-                    RelatoriosGeracao* relatorios, Gancho gancho = {});
-  ~ExecucaoDaGeracao();
-  ExecucaoDaGeracao(const ExecucaoDaGeracao&) = delete;
-  ExecucaoDaGeracao& operator=(const ExecucaoDaGeracao&) = delete;
+  // `window` receives the status rows, the gauges and the texts; its choices are read when the run starts.
+  // `windowGenerator` is the window's generator: it checks the inputs and lends the worker's generator its file
+  // opener and decimal separator; `reports` (may be null) shows the reports.
+  GenerationRun(TTela& window, QObject* windowContext, TdmGeradorBimestral& windowGenerator,
+                    RelatoriosGeracao* reports, Hook hook = {});
+  ~GenerationRun();
+  GenerationRun(const GenerationRun&) = delete;
+  GenerationRun& operator=(const GenerationRun&) = delete;
 
   // Runs the input check and the run, returning when the run has ended however it ended. What the run
   // threw is rethrown here (os::Interrupted by the user after cancel()).
-  void executa();
+  void execute();
   // From the window's thread while a phase runs ("Cancelar"): the run stops at its next step, the statement
   // the engine runs breaks off, the unfinished file goes and the installation is free again.
   void cancel();
 
  private:
-  class Tela;
-  class Trabalhador;
-  void abandona();  // the window's thread stopped waiting for the run: nothing more is shown
+  class WindowView;
+  class Worker;
+  void abandon();  // the window's thread stopped waiting for the run: nothing more is shown
 
-  TTela& janela_;
-  QObject* contexto_;
-  TdmGeradorBimestral& doJanela_;
-  Gancho gancho_;
-  std::atomic<bool> abandonada_{false};  // the window's thread stopped waiting: show nothing more
-  std::unique_ptr<RelatoriosGeracao> relatorios_;
-  std::unique_ptr<ui::UserInterface> porta_;  // the worker's
-  std::unique_ptr<ui::UserInterface> semResposta_;
-  std::optional<ui::ScopedThreadPort> silencio_;  // the window's own steps once abandoned
+  TTela& window_;
+  QObject* windowContext_;
+  TdmGeradorBimestral& windowGenerator_;
+  Hook hook_;
+  std::atomic<bool> abandoned_{false};  // the window's thread stopped waiting: show nothing more
+  std::unique_ptr<RelatoriosGeracao> reports_;
+  std::unique_ptr<ui::UserInterface> workerPort_;  // the worker's
+  std::unique_ptr<ui::UserInterface> silentPort_;
+  std::optional<ui::ScopedThreadPort> silenced_;  // the window's own steps once abandoned
   std::mutex mutex_;                                // guards the worker's stop request
-  os::StopRequest* pedido_ = nullptr;
-  bool cancelada_ = false;
+  os::StopRequest* request_ = nullptr;
+  bool cancelled_ = false;
 };
