@@ -12,6 +12,7 @@
 #include "SuiteDatabases.h"
 #include "platform/core/Outcomes.h"
 #include "platform/db/DbError.h"
+#include "platform/os/StopRequest.h"
 
 // The demo municipality: Modelandia/SP, three entities (prefeitura, câmara, previdência), an education
 // budget across the sub-functions that SIOPE reads, and a year of budget execution.
@@ -56,6 +57,7 @@ class Insert {
     if (!query_.prepare(sql_)) throw DatabaseError::from(query_.lastError(), sql_);
   }
   void operator()(const QVariantList& values) {
+    os::throwIfStopped();  // a signal ends the demo here (the half-built installation is removed)
     for (qsizetype i = 0; i < values.size(); ++i) query_.bindValue(int(i), values[i]);
     if (!query_.exec()) throw DatabaseError::from(query_.lastError(), sql_);
   }

@@ -11,6 +11,7 @@
 #include "DemoCatalog.h"
 #include "platform/core/Outcomes.h"
 #include "platform/db/DbError.h"
+#include "platform/os/InterruptSignals.h"
 #include "platform/text/Windows1252.h"
 
 namespace suite {
@@ -58,6 +59,7 @@ void useAsynchronousWrites(const QString& database, const fb::Credentials& c) {
   ISC_STATUS_ARRAY status{};
   isc_db_handle handle = 0;
   const QByteArray name = database.toUtf8();
+  const os::InterruptSignals::AttachGuard signalsStayOurs;  // the engine installs its handlers on attach
   if (isc_attach_database(status, 0, name.constData(), &handle, short(dpb.size()), dpb.constData())) {
     QString text;
     char buffer[512];

@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev googletest
   libxlsxwriter-dev
   poppler-utils unzip xvfb xauth
+  locales python3-openpyxl
   dpkg-dev qt6-translations-l10n man-db
 )
 
@@ -27,4 +28,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   # The server package asks for a SYSDBA password through debconf; an empty answer makes it generate one.
   echo "firebird3.0-server shared/firebird/enabled boolean false" | $SUDO debconf-set-selections || true
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Users run Brazilian settings: tests write and read files under pt_BR.UTF-8.
+if ! locale -a 2>/dev/null | grep -i '^pt_BR\.utf-\?8$' >/dev/null; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  if ! grep -q '^pt_BR.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    echo 'pt_BR.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  fi
+  $SUDO locale-gen >/dev/null
 fi

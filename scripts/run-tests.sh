@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds, runs every test against embedded Firebird, then
-# runs the database tests again through a Firebird server on loopback. Prints the time of each phase and
-# the slowest tests of each pass.
+# runs the database tests again through a Firebird server of its own on loopback. Prints the time of each
+# phase and the slowest tests of each pass.
 #   --sanitize   builds into build-sanitize/ with AddressSanitizer and UndefinedBehaviorSanitizer and runs
 #                the whole suite embedded there (a full build of its own; not part of CI)
 set -euo pipefail
@@ -44,9 +44,13 @@ fi
 phase "build" scripts/build.sh
 phase "tests, embedded Firebird" ctest_pass build ctest-embedded.log
 
+# A Firebird server of its own: its own port, configuration and lock folder (build/firebird-server);
+# another Firebird server or program on the machine is neither used nor stopped.
 server_pass() {
   scripts/firebird-server.sh start || return
-  QUAX_TEST_SERVIDOR=localhost ctest_pass build ctest-server.log -L db
+  local servidor
+  servidor="$(scripts/firebird-server.sh host)" || return
+  QUAX_TEST_SERVIDOR="$servidor" ctest_pass build ctest-server.log -L db
 }
 trap 'scripts/firebird-server.sh stop; phases_summary' EXIT
 phase "tests, Firebird server" server_pass

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "app/EncerramentoPorSinal.h"
+#include "app/QtUserInterface.h"
 #include "data/Tdm.h"
 #include "generator/RelatoriosGeracao.h"
 #include "generator/TdmGeradorBimestral.h"
@@ -103,7 +104,10 @@ class ExecucaoDaGeracao::Porta : public ui::UserInterface {
  public:
   Porta(QObject* contexto, const std::atomic<bool>& abandonada) : contexto_(contexto), abandonada_(abandonada) {}
   ui::Button showMessage(const ui::Message& m) override {
-    return naJanela(contexto_, abandonada_, [&] { return ui::port().showMessage(m); });
+    // A window that stopped waiting for the run (the program is closing) answers as a box nobody answers.
+    ui::Button resposta = QtUserInterface::semResposta(m);
+    naJanela(contexto_, abandonada_, [&] { resposta = ui::port().showMessage(m); });
+    return resposta;
   }
   void beginWait(const QString& texto) override {
     naJanela(contexto_, abandonada_, [&] { ui::port().beginWait(texto); });
@@ -164,7 +168,8 @@ void ExecucaoDaGeracao::trabalho() {
     gerador.setRelatorios(relatorios_.get());
     tela_->dm = &dm;
     tela_->gancho = gancho_;
-    if (gerador.VERIFICA_TELA(*tela_)) gerador.GERA_ARQUIVO(*tela_);
+    // The window asks before a run that would leave amounts out of the file (Yes goes on).
+    if (gerador.VERIFICA_TELA(*tela_) && gerador.CONFIRMA_AVISOS(*tela_)) gerador.GERA_ARQUIVO(*tela_);
     tela_->dm = nullptr;
   } catch (...) {
     tela_->dm = nullptr;

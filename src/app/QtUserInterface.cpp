@@ -86,7 +86,7 @@ ui::Button QtUserInterface::botao(int standardButton) {
 }
 
 ui::Button QtUserInterface::showMessage(const ui::Message& message) {
-  // Closing for a signal: nobody is there to answer; every question takes its "No".
+  // Closing for a signal: nobody is there to answer; every question takes the answer that writes nothing.
   if (app::sinalDeEncerramento()) return semResposta(message);
   // A message must never hide behind the wait window.
   const bool esperando = aguarde_ && aguarde_->isVisible();
@@ -97,6 +97,9 @@ ui::Button QtUserInterface::showMessage(const ui::Message& message) {
   QApplication::restoreOverrideCursor();
   const int escolhido = box->clickedButton() ? box->standardButton(box->clickedButton()) : QMessageBox::NoButton;
   if (esperando && aguarde_) aguarde_->show();
+  // A signal that arrived while the box was open closed it unanswered: that is no "Yes" either, whatever
+  // the box's default, but the answer that writes nothing.
+  if (app::sinalDeEncerramento()) return semResposta(message);
   ui::Button resposta = botao(escolhido);
   // Escape on a box without Cancel closes it as its default button would.
   if (!(message.buttons & resposta)) resposta = message.defaultButton;

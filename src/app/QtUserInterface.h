@@ -24,7 +24,9 @@ class QtUserInterface : public ui::UserInterface {
   static QMessageBox* criaCaixa(const ui::Message& message);
   // The button of the box that `clicked` stands for.
   static ui::Button botao(int standardButton);
-  // The answer of a box nobody can answer (the program is closing): its "No", "Cancel"... or its default.
+  // The answer of a box nobody can answer (the program is closing for a signal): the one that writes
+  // nothing, its "No", "Cancel", "Abort" or "Ignore"; a notice without any of them, its default. Every
+  // question of the program, asked or already open when the signal comes, gets this answer.
   static ui::Button semResposta(const ui::Message& message);
 
  private:

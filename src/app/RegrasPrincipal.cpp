@@ -26,8 +26,21 @@ Argumentos leArgumentos(const QStringList& argumentos) {
   Argumentos a;
   for (qsizetype i = 0; i < argumentos.size(); ++i) {
     const QString& arg = argumentos.at(i);
+    if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+      a.ajuda = true;
+      return a;
+    }
+    if (arg == QLatin1String("--version")) {
+      a.versao = true;
+      return a;
+    }
+  }
+  for (qsizetype i = 0; i < argumentos.size(); ++i) {
+    const QString& arg = argumentos.at(i);
     if (arg == QLatin1String("--pasta-ini")) {
-      if (i + 1 >= argumentos.size() || argumentos.at(i + 1).isEmpty()) {
+      // A word that begins with "--" is another option, never the folder.
+      if (i + 1 >= argumentos.size() || argumentos.at(i + 1).isEmpty() ||
+          argumentos.at(i + 1).startsWith(QLatin1String("--"))) {
         a.erro = QStringLiteral("--pasta-ini precisa de uma pasta.");
         return a;
       }
@@ -45,6 +58,16 @@ Argumentos leArgumentos(const QStringList& argumentos) {
     }
   }
   return a;
+}
+
+QString textoDeAjuda() {
+  return kTituloAplicacao + QStringLiteral(" ") + QStringLiteral(QUAX_VERSAO) + QStringLiteral("\n\n") + kUso +
+         QStringLiteral("\n\n"
+                        "  --pasta-ini PASTA   pasta do QUAX.INI (sem ela: a pasta do programa ou QUAX_PASTA_INI)\n"
+                        "  USUARIO             usuário entregue pelo módulo principal do QUAX\n"
+                        "  --help, -h          mostra este texto\n"
+                        "  --version           mostra a versão\n\n"
+                        "As mesmas funções sem janelas: siope-gerador --help\n");
 }
 
 }  // namespace principal

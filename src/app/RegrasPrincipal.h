@@ -22,13 +22,18 @@ bool mostraParametrosDoEstado(const QString& est);
 // file is missing) and the version.
 QString legendaPrincipal(const QString& pastaPrograma, const QString& versao);
 
-// The command line: `siope [--pasta-ini DIR] [USUARIO]`.
+// The command line: `siope [--pasta-ini DIR] [USUARIO]`, or `siope --help` / `--version`, answered on the
+// terminal without a window.
 struct Argumentos {
   QString pastaIni;
   QString usuario;
-  QString erro;  // not empty: the command line was wrong
+  QString erro;          // not empty: the command line was wrong
+  bool ajuda = false;    // --help or -h
+  bool versao = false;   // --version
 };
 Argumentos leArgumentos(const QStringList& argumentos);  // without the program name
 inline const QString kUso = QStringLiteral("Uso: siope [--pasta-ini PASTA] [USUARIO]");
+// What --help prints: the usage and what each part means.
+QString textoDeAjuda();
 
 }  // namespace principal

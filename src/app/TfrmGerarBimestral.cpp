@@ -24,11 +24,10 @@
 #include "data/Entidade.h"
 #include "data/Tdm.h"
 #include "data/Configuracao.h"
-#include "generator/DestinoDoArquivo.h"
 #include "generator/RelatoriosGeracao.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "platform/core/Outcomes.h"
-#include "platform/db/SqlText.h"
+#include "platform/ui/OutputChoice.h"
 #include "platform/ui/UserInterface.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -308,9 +307,10 @@ void TfrmGerarBimestral::btnVerificarClick() {
     } fimDaEspera;
     Verificacao verificacao(dm_);
     ultimaVerificacao_ = verificacao.executa(*this, true);
+    ultimosAvisos_ = verificacao.avisos();
   }
-  if (relatorios_) relatorios_->verificacao(ultimaVerificacao_, escolhasDaTela(*this));
-  else ui::showMessage(textoDasPendencias(ultimaVerificacao_), QStringLiteral("Verificar"),
+  if (relatorios_) relatorios_->verificacao(ultimaVerificacao_, ultimosAvisos_, escolhasDaTela(*this));
+  else ui::showMessage(textoDasPendencias(ultimaVerificacao_, ultimosAvisos_), QStringLiteral("Verificar"),
                        ultimaVerificacao_.isEmpty() ? ui::Icon::Information : ui::Icon::Warning);
 }
 
@@ -325,16 +325,11 @@ QString TfrmGerarBimestral::dialogoSalvar(const QString& atual) {
 }
 
 void TfrmGerarBimestral::btnAbrirClick() {
-  QString escolhido = edCaminho->text().trimmed();
   // A name the run would refuse (a folder, a device, a file of the installation) is asked again.
-  while (!(escolhido = escolheArquivo ? escolheArquivo(escolhido) : dialogoSalvar(escolhido)).isEmpty()) {
-    const QString recusa = destino::recusa(config::nativePath(escolhido));
-    if (recusa.isEmpty()) {
-      edCaminho->setText(escolhido);
-      return;
-    }
-    ui::showMessage(recusa, QStringLiteral("Atenção"), ui::Icon::Warning);
-  }
+  const QString escolhido = ui::chooseOutputFile(
+      [this](const QString& atual) { return escolheArquivo ? escolheArquivo(atual) : dialogoSalvar(atual); },
+      edCaminho->text().trimmed(), [](const QString& nome) { return config::nativePath(nome); });
+  if (!escolhido.isEmpty()) edCaminho->setText(escolhido);
 }
 
 void TfrmGerarBimestral::btnEntidadeClick() {
@@ -352,9 +347,13 @@ void TfrmGerarBimestral::edEmpresaExit() {
     lblNome->setText(QStringLiteral("..."));
     return;
   }
-  // A code typed by hand shows its entity's name; anything that is not a code is refused by the run.
-  const QString nome = sql::isInteger(empresa) ? entidade::Retorna_Entidade(dm_, QStringLiteral("NOME"), empresa)
-                                                : QString();
+  // A code typed by hand shows its entity's name; a code of no entity says so (the run refuses it), never
+  // the name of the municipality's default entity.
+  if (!entidade::recusa(dm_, empresa).isEmpty()) {
+    lblNome->setText(entidade::kNaoEncontrada);
+    return;
+  }
+  const QString nome = entidade::Retorna_Entidade(dm_, QStringLiteral("NOME"), empresa);
   lblNome->setText(nome.trimmed().isEmpty() ? QStringLiteral("...") : nome.trimmed());
 }
 
@@ -397,6 +396,7 @@ void TfrmGerarBimestral::FOCO(const QString& controle) {
 
 int TfrmGerarBimestral::statusAdiciona(const QString& caption, int imagem) {
   auto* item = new QTreeWidgetItem(lstStatus, {caption, QString(), QString(), QString()});
+  item->setToolTip(0, caption);  // a warning row is longer than the column
   item->setIcon(0, TDMImg::estado(imagem));
   item->setData(0, kImagem, imagem);
   item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);

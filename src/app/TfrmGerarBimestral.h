@@ -101,6 +101,7 @@ class TfrmGerarBimestral : public QWidget, public TTela {
   bool mostrado_ = false;
   bool ocupado_ = false;
   QList<Pendencia> ultimaVerificacao_;
+  QList<Pendencia> ultimosAvisos_;
   ExecucaoDaGeracao::Gancho gancho_;
   QString focoPendente_;  // asked for while the inputs were locked: given once they are free
 };

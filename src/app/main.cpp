@@ -1,5 +1,6 @@
 // siope: the SIOPE file generator of the QUAX suite, started by the suite's main module with the name of
 // the logged-in user.
+#include <QStringList>
 #include <cstdio>
 
 #include "app/EncerramentoPorSinal.h"
@@ -7,9 +8,22 @@
 #include "app/QtUserInterface.h"
 #include "app/TfrmPrincipalSIOPE2018.h"
 #include "app/TratamentoExcecao.h"
+#include "platform/os/RuntimeFolder.h"
 #include "platform/ui/UserInterface.h"
 
 int main(int argc, char** argv) {
+  {
+    // --help and --version are answered on the terminal before the application exists: no window, no display.
+    QStringList palavras;
+    for (int i = 1; i < argc; ++i) palavras << QString::fromLocal8Bit(argv[i]);
+    const principal::Argumentos pedido = principal::leArgumentos(palavras);
+    if (pedido.ajuda || pedido.versao) {
+      const QString texto = pedido.ajuda ? principal::textoDeAjuda() : QStringLiteral("siope " QUAX_VERSAO "\n");
+      std::fputs(qUtf8Printable(texto), stdout);
+      return 0;
+    }
+  }
+  os::ensureRuntimeFolder();  // else Qt prints "XDG_RUNTIME_DIR not set" in English
   SiopeApplication app(argc, argv);
   app::encerraNosSinais();  // before the first box: the start-up error box must not hold a logout up
   QtUserInterface janelas;

@@ -5,9 +5,11 @@
 #include <cstring>
 
 #include "cli/Saida.h"
+#include "errors/Explicacao.h"
 #include "data/Tdm.h"
 #include "platform/report/Print.h"
 #include "platform/core/Outcomes.h"
+#include "platform/os/StopRequest.h"
 #include "platform/ui/UserInterface.h"
 #include "relationship/ArquivoRelacionamento.h"
 #include "relationship/ListagemRelacionamento.h"
@@ -65,13 +67,17 @@ int executaRelacionar(const Opcoes& o, QTextStream& out) {
     }
     r.abrePagina(1);
   }
+  // Between the steps a signal ends the command (inside a step, what the database runs breaks off).
+  os::throwIfStopped();
   if (o.limpar) r.limpaTodos();
   if (!o.importar.isEmpty()) {
     if (!QFileInfo::exists(o.importar))
       throw AppError(QStringLiteral("Arquivo não encontrado: ") + o.importar);
     r.importa(o.importar);
   }
+  os::throwIfStopped();
   if (o.automatico && r.relacionaAutomatico() < 0) return Recusado;  // the code list is missing
+  os::throwIfStopped();
   if (!o.exportar.isEmpty()) {
     const QString nome = arquivo_relacionamento::nomeExportacao(o.exportar);
     r.exporta(nome);
@@ -84,6 +90,7 @@ int executaRelacionar(const Opcoes& o, QTextStream& out) {
     out << "Listagem gravada: " << QFileInfo(o.listar).absoluteFilePath() << "\n";
   }
 
+  os::throwIfStopped();
   const int alteradas = imprimeAlteradas(r, out);
   out << alteradas << " linha(s) alterada(s).\n";
   if (!o.gravar) {
@@ -97,7 +104,7 @@ int executaRelacionar(const Opcoes& o, QTextStream& out) {
     for (const ApplyFailure& f : recusadas) {
       QStringList chave;
       for (const QVariant& v : f.keyValues) chave << v.toString().trimmed();
-      out << "Recusada: " << chave.join(QStringLiteral(" / ")) << ": " << f.message << "\n";
+      out << "Recusada: " << chave.join(QStringLiteral(" / ")) << ": " << erros::explica(f.message) << "\n";
     }
     out << "Nada foi gravado: a transação foi desfeita.\n";
     out.flush();
@@ -158,7 +165,12 @@ int relacionar(QStringList args, QTextStream& out) {
     std::fprintf(stderr, "Exportar e Importar Relacionamento não estão disponíveis para a Receita de Dedução.\n");
     return UsoErrado;
   }
-  return executa([&] { return executaRelacionar(o, out); });
+  QStringList saidas;
+  if (!o.exportar.isEmpty()) saidas << QFileInfo(arquivo_relacionamento::nomeExportacao(o.exportar)).absoluteFilePath();
+  if (!o.listar.isEmpty()) saidas << QFileInfo(o.listar).absoluteFilePath();
+  if (const int status = recusaSaidas(saidas)) return status;
+  return executa([&] { return executaRelacionar(o, out); },
+                 QStringLiteral("Relacionamento interrompido (%1): nada foi gravado."));
 }
 
 }  // namespace comandos

@@ -36,10 +36,10 @@ int verificar(QStringList args, QTextStream& out) {
     Tdm dm;
     Verificacao verificacao(dm);
     const QList<Pendencia> pendencias = verificacao.executa(tela, false);
-    out << escolhasDaTela(tela) << "\n" << textoDasPendencias(pendencias);
+    out << escolhasDaTela(tela) << "\n" << textoDasPendencias(pendencias, verificacao.avisos());
     out.flush();
-    return pendencias.isEmpty() ? Concluido : Recusado;
-  });
+    return pendencias.isEmpty() ? Concluido : Recusado;  // warnings never refuse
+  }, QStringLiteral("Verificação interrompida (%1)."));
 }
 
 }  // namespace comandos

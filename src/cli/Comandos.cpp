@@ -12,6 +12,7 @@
 #include "generator/DestinoDoArquivo.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "generator/relatorios/RelatoriosEmPdf.h"
+#include "platform/db/EmbeddedEngine.h"
 #include "platform/core/Outcomes.h"
 #include "cli/Saida.h"
 
@@ -94,10 +95,9 @@ int gerar(const OpcoesGerar& opcoes, QTextStream& out) {
   // A name that holds a folder, a device or a file of the installation is a wrong argument, refused
   // before anything is opened or written.
   const QString caminho = QFileInfo(opcoes.saida).absoluteFilePath();
-  if (const QString recusa = destino::recusa(caminho); !recusa.isEmpty()) {
-    std::fprintf(stderr, "%s\n", qUtf8Printable(recusa));
-    return UsoErrado;
-  }
+  QStringList saidas = {caminho};
+  if (!opcoes.relatorios.isEmpty()) saidas << RelatoriosEmPdf::arquivosPossiveis(opcoes.relatorios);
+  if (const int status = recusaSaidas(saidas)) return status;
   // The lock comes before the databases: a second run is told who holds it, not that a database is busy.
   Tdm::setUsuario(opcoes.usuario);
   os::RunLock trava(destino::arquivoTrava());
@@ -134,6 +134,9 @@ int gerar(const OpcoesGerar& opcoes, QTextStream& out) {
 
 int demo(const QString& dir, int escala, QTextStream& out) {
   if (escala < 1) throw AppError(QStringLiteral("A escala deve ser um número inteiro maior que zero."));
+  // Its databases are new: their creation neither waits for the other Firebird programs of the machine
+  // nor holds them up.
+  fb::useLockFolderOfItsOwn();
   const QString absolute = QDir(dir).absolutePath();
   const QString prog = suite::createDemoInstallation(absolute, suite::DemoOptions{escala, 2018});
   out << "Instalação de demonstração criada em " << absolute << "\n";

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "cli/Saida.h"
 #include "data/Tdm.h"
@@ -16,7 +17,8 @@ namespace comandos {
 const char* const kUsoLayouts =
     "  siope-gerador layouts --pasta-ini DIR --relatorio despesa|receita\n"
     "                      (--listar | --exportar NOME ARQ | --importar ARQ NOME | --copiar NOME NOVO |\n"
-    "                       --renomear NOME NOVO | --excluir NOME | --padrao NOME | --original)\n";
+    "                       --renomear NOME NOVO | --excluir NOME | --padrao NOME | --original) [--codigo N]\n"
+    "                      (--codigo: o layout NOME desse código, quando vários layouts têm o mesmo nome)\n";
 
 namespace {
 
@@ -52,6 +54,30 @@ int naoEncontrado(const QString& nome) {
   return Recusado;
 }
 
+// The row a request acts on: the one of that name, or with --codigo the one of that key, which must
+// also have that name. Zero when none was found (the reason printed).
+int linhaDoPedido(const relatorios::ArmazemLayouts& armazem, const QString& nome, std::optional<int> codigo) {
+  const QList<relatorios::LinhaLayout> achadas = armazem.comNome(nome);
+  if (codigo) {
+    for (const relatorios::LinhaLayout& l : achadas)
+      if (l.codigo == *codigo) return l.codigo;
+    std::fprintf(stderr, "Layout não encontrado: %s com o código %d\n", qUtf8Printable(nome), *codigo);
+    return 0;
+  }
+  if (achadas.isEmpty()) {
+    naoEncontrado(nome);
+    return 0;
+  }
+  if (achadas.size() > 1) {
+    QStringList codigos;
+    for (const relatorios::LinhaLayout& l : achadas) codigos << QString::number(l.codigo);
+    std::fprintf(stderr, "Há %d layouts com o nome \"%s\" neste relatório (códigos %s): indique qual com --codigo.\n",
+                 int(achadas.size()), qUtf8Printable(nome), qUtf8Printable(codigos.join(QStringLiteral(", "))));
+    return 0;
+  }
+  return achadas.first().codigo;
+}
+
 }  // namespace
 
 int executaLayouts(const PedidoLayouts& pedido, QTextStream& out, const std::function<void()>& depoisDeLer) {
@@ -80,14 +106,20 @@ int executaLayouts(const PedidoLayouts& pedido, QTextStream& out, const std::fun
     ui::ScopedPort porta(&respostas);
     relatorios::ArmazemLayouts& armazem = gerenciador.armazem();
     const QString alvo = pedido.acao == Acao::Importar ? QString() : pedido.nome;
-    if (!alvo.isEmpty() && !armazem.seleciona(alvo)) return naoEncontrado(alvo);
+    if (!alvo.isEmpty()) {
+      const int codigo = linhaDoPedido(armazem, alvo, pedido.codigo);
+      if (codigo == 0 || !armazem.seleciona(codigo)) return int(Recusado);
+    }
 
     bool feito = false;
     switch (pedido.acao) {
       case Acao::Listar:
+        // A name that several layouts share is followed by each one's code (for --codigo).
         for (const relatorios::LinhaLayout& l : armazem.linhas())
           out << l.nome << '\t' << relatorios::ArmazemLayouts::textoDataHora(l.modificado) << '\t' << l.padrao
-              << (l.fornecido ? QStringLiteral("\tfornecido") : QString()) << '\n';
+              << (l.fornecido ? QStringLiteral("\tfornecido") : QString())
+              << (armazem.comNome(l.nome).size() > 1 ? QStringLiteral("\tcódigo %1").arg(l.codigo) : QString())
+              << '\n';
         out.flush();
         return int(Concluido);
       case Acao::Exportar: feito = gerenciador.SalvarEmArquivo(pedido.outro); break;
@@ -108,7 +140,7 @@ int executaLayouts(const PedidoLayouts& pedido, QTextStream& out, const std::fun
       out << "Feito.\n";
     out.flush();
     return int(Concluido);
-  });
+  }, QStringLiteral("Operação com os layouts interrompida (%1): nada foi gravado."));
 }
 
 int layouts(QStringList args, QTextStream& out) {
@@ -121,6 +153,15 @@ int layouts(QStringList args, QTextStream& out) {
     return usoErrado(QStringLiteral("--relatorio precisa de despesa ou receita."));
   pedido.despesa = qual == QLatin1String("despesa");
   args.remove(r, 2);
+  bool ok = true;
+  const QString codigo = tiraOpcao(args, QStringLiteral("--codigo"), ok);
+  if (!ok) return usoErrado(QStringLiteral("Falta o valor de --codigo."));
+  if (!codigo.isEmpty()) {
+    bool numero = false;
+    const int n = codigo.trimmed().toInt(&numero);
+    if (!numero || n <= 0) return usoErrado(QStringLiteral("--codigo precisa de um número inteiro positivo."));
+    pedido.codigo = n;
+  }
 
   struct Opcao {
     const char* nome;
@@ -139,6 +180,8 @@ int layouts(QStringList args, QTextStream& out) {
     if (at + o.valores >= args.size()) return usoErrado(QStringLiteral("Falta o valor de %1.").arg(o.nome));
     pedido.acao = o.acao;
     QStringList valores = args.mid(at + 1, o.valores);
+    for (const QString& valor : valores)  // another option, never a name or a file
+      if (valor.startsWith(QLatin1String("--"))) return usoErrado(QStringLiteral("Falta o valor de %1.").arg(o.nome));
     args.remove(at, 1 + o.valores);
     if (o.acao == Acao::Importar) valores = {valores.value(1), valores.value(0)};  // --importar ARQ NOME
     pedido.nome = valores.value(0).trimmed();
@@ -151,7 +194,11 @@ int layouts(QStringList args, QTextStream& out) {
     return usoErrado(QStringLiteral("Informe uma operação: --listar, --exportar, --importar, --copiar, --renomear, "
                                     "--excluir, --padrao ou --original."));
   if (!args.isEmpty()) return usoErrado(QStringLiteral("Argumento inesperado: ") + args.first());
+  if (pedido.codigo && (pedido.acao == Acao::Listar || pedido.acao == Acao::Importar || pedido.acao == Acao::Original))
+    return usoErrado(QStringLiteral("--codigo só vale com --exportar, --copiar, --renomear, --excluir ou --padrao."));
   if (pedido.acao == Acao::Copiar || pedido.acao == Acao::Renomear) pedido.outro = pedido.outro.trimmed();
+  if (pedido.acao == Acao::Exportar)
+    if (const int status = recusaSaidas({QFileInfo(pedido.outro).absoluteFilePath()})) return status;
   return executaLayouts(pedido, out);
 }
 

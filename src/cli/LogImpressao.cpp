@@ -22,7 +22,7 @@ int logImpressao(QStringList args, QTextStream& out) {
   for (const auto& [nome, destino] : opcoes) {
     const qsizetype at = args.indexOf(nome);
     if (at < 0) continue;
-    if (at + 1 >= args.size()) {
+    if (at + 1 >= args.size() || args.at(at + 1).startsWith(QLatin1String("--"))) {  // another option, not a value
       std::fprintf(stderr, "%s precisa de um valor.\n", qUtf8Printable(nome));
       return UsoErrado;
     }
@@ -51,7 +51,7 @@ int logImpressao(QStringList args, QTextStream& out) {
     }
     out.flush();
     return int(Concluido);
-  });
+  }, QStringLiteral("Consulta interrompida (%1)."));
 }
 
 }  // namespace comandos

@@ -98,6 +98,7 @@ int relatorioDespesa(const QStringList& args, QTextStream& out) {
     out.flush();
     return Concluido;
   }
+  if (const int status = recusaSaidas({pedido.saida.arquivo})) return status;
   return executa([&] {
     Tdm dm;
     TRelatorioDespesa relatorio(dm);
@@ -116,7 +117,7 @@ int relatorioDespesa(const QStringList& args, QTextStream& out) {
     out << "Relatório gravado: " << pedido.saida.arquivo << "\n";
     out.flush();
     return int(Concluido);
-  });
+  }, QStringLiteral("Relatório interrompido (%1): nenhum arquivo foi gravado."));
 }
 
 }  // namespace comandos

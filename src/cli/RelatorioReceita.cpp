@@ -43,6 +43,8 @@ int relatorioReceita(QStringList args, QTextStream& out) {
   if (saida.pdf.isEmpty() == saida.xlsx.isEmpty())
     return usoErrado(QStringLiteral("Informe --pdf ARQUIVO ou --xlsx ARQUIVO (um dos dois)."));
   if (!empresa.isEmpty() && !grupo.isEmpty()) return usoErrado(QStringLiteral("Use --empresa ou --grupo, não os dois."));
+  if (const int status = recusaSaidas({QFileInfo(saida.pdf.isEmpty() ? saida.xlsx : saida.pdf).absoluteFilePath()}))
+    return status;
   for (const QString& codigo : {empresa, grupo})
     if (!codigo.isEmpty() && !sql::isInteger(codigo))
       return usoErrado(QStringLiteral("--empresa e --grupo precisam de um código numérico."));
@@ -75,7 +77,7 @@ int relatorioReceita(QStringList args, QTextStream& out) {
     out << "Relatório gravado: " << QFileInfo(saida.pdf.isEmpty() ? saida.xlsx : saida.pdf).absoluteFilePath() << "\n";
     out.flush();
     return int(Concluido);
-  });
+  }, QStringLiteral("Relatório interrompido (%1): nenhum arquivo foi gravado."));
 }
 
 }  // namespace comandos

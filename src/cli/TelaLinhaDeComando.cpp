@@ -49,6 +49,8 @@ void TelaLinhaDeComando::imprimeLinha(const Linha& linha) {
   if (terminal_) std::fputs("\r\033[K", stderr);
   if (linha.imagem == 3)
     std::fprintf(stderr, "  [ ] %s: Nenhuma Informação Encontrada\n", qUtf8Printable(linha.caption));
+  else if (linha.imagem == 0)  // a warning: what the file leaves out
+    std::fprintf(stderr, "  [!] %s\n", qUtf8Printable(linha.caption));
   else
     std::fprintf(stderr, "  [v] %s: %d\n", qUtf8Printable(linha.caption), linha.ocorrencia < 0 ? 0 : linha.ocorrencia);
   std::fflush(stderr);

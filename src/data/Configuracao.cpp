@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include "platform/core/Outcomes.h"
 #include "platform/db/Firebird.h"
@@ -144,15 +145,54 @@ QString connectionString(const QString& suitePath) {
   return fb::isRemote(suitePath) ? suitePath : nativePath(suitePath);
 }
 
+QString configurationFault() {
+  const QString pasta = nativePath(Retorna_PastaIni(QStringLiteral("QUAX.INI")));
+  const QString arquivo = IniFile::findCaseInsensitive(pasta, QStringLiteral("QUAX.INI"));
+  const QFileInfo info(arquivo);
+  if (!info.exists()) return QStringLiteral("arquivo de configuração QUAX.INI não encontrado em ") + pasta;
+  if (!info.isFile())
+    return QStringLiteral("o arquivo de configuração ") + arquivo +
+           QStringLiteral(" não é um arquivo comum (é uma pasta ou um dispositivo)");
+  if (!info.isReadable())
+    return QStringLiteral("o usuário não tem permissão para ler o arquivo de configuração ") + arquivo;
+  const IniFile ini = IniFile::read(arquivo);
+  if (!ini.hasSection(QStringLiteral("QUAX")))
+    return QStringLiteral("o arquivo de configuração ") + arquivo +
+           QStringLiteral(" não tem a seção [QUAX] (está vazio, danificado ou não é o QUAX.INI do sistema)");
+  const QString onde = QStringLiteral(" na seção [QUAX] de ") + arquivo;
+  const QString ano = key(ini, QStringLiteral("Ano")).trimmed();
+  if (ano.isEmpty())
+    return QStringLiteral("a chave Ano está vazia ou ausente") + onde +
+           QStringLiteral(": informe o exercício com quatro algarismos (por exemplo Ano=2018)");
+  static const QRegularExpression quatroAlgarismos(QStringLiteral("^[0-9]{4}$"));
+  if (!quatroAlgarismos.match(ano).hasMatch())
+    return QStringLiteral("a chave Ano vale \"") + ano + '"' + onde +
+           QStringLiteral(", que não é um exercício: informe o ano com quatro algarismos (por exemplo Ano=2018)");
+  const bool servidor = !key(ini, QStringLiteral("Servidor")).trimmed().isEmpty();
+  if (key(ini, QStringLiteral("Caminho_Base_Dados")).trimmed().isEmpty())
+    return QStringLiteral("a chave Caminho_Base_Dados está vazia ou ausente") + onde +
+           (servidor ? QStringLiteral(": informe a pasta das bases de dados como o servidor a vê")
+                     : QStringLiteral(": informe a pasta que contém as pastas ARQ de cada exercício"));
+  if (servidor && key(ini, QStringLiteral("Diretorio_Servidor")).trimmed().isEmpty())
+    return QStringLiteral("a chave Diretorio_Servidor está vazia ou ausente") + onde +
+           QStringLiteral(" (modo servidor): informe a pasta das bases de dados como esta máquina a vê "
+                          "(a pasta compartilhada do servidor)");
+  const QString dados = nativePath(Retorna_Caminho(QStringLiteral("D"), PastasComoEstao::Sim));
+  if (!QFileInfo(dados).isDir())
+    return QStringLiteral("a pasta de dados do exercício ") + ano + ", " + dados +
+           (servidor ? QStringLiteral(", não existe ou não está acessível nesta máquina: confira a chave "
+                                      "Diretorio_Servidor e se a pasta compartilhada do servidor está montada")
+                     : QStringLiteral(", não existe: confira as chaves Caminho_Base_Dados e Ano"));
+  return {};
+}
+
 bool TestaConexaoBase(const QString& fileName, const QString& code) { return sondaBase(fileName, code).opens(); }
 
 QString MotivoFalhaConexao(const QString& fileName, const QString& code) { return sondaBase(fileName, code).reason; }
 
 fb::Probe sondaBase(const QString& fileName, const QString& code) {
   const auto falha = [](const QString& motivo) { return fb::Probe{fb::OpenFailure::Other, motivo, motivo}; };
-  const QString pastaIni = Retorna_PastaIni(QStringLiteral("QUAX.INI"));
-  if (!IniFile::read(pastaIni + QStringLiteral("QUAX.INI")).exists())
-    return falha(QStringLiteral("arquivo de configuração QUAX.INI não encontrado em ") + nativePath(pastaIni));
+  if (const QString configuracao = configurationFault(); !configuracao.isEmpty()) return falha(configuracao);
   QString databaseCode = code.trimmed().toUpper();
   const qsizetype d = databaseCode.indexOf('D');
   if (d >= 0) databaseCode[d] = 'B';

@@ -34,6 +34,13 @@ bool TestaConexaoBase(const QString& fileName, const QString& code);
 // The same test, saying why the database did not open (missing, in use by another program, ...).
 fb::Probe sondaBase(const QString& fileName, const QString& code);
 
+// What is wrong with the configuration for this program to find its data, in words a user can act on
+// (QUAX.INI missing, not a file, empty or without [QUAX]; Ano empty or not a year of four digits;
+// Caminho_Base_Dados, or in server mode Diretorio_Servidor, empty; the data folder of the year missing);
+// empty when nothing is. Every path of the program rests on these keys, so a fault here would otherwise
+// show as a file that cannot be made somewhere unexpected.
+QString configurationFault();
+
 // The same test, telling why not in plain words (the configuration file missing, login refused, server
 // not reachable at host:port, file in use by another program, file missing, ...); empty when it opens.
 QString MotivoFalhaConexao(const QString& fileName, const QString& code);

@@ -79,6 +79,20 @@ int paraInteiro(const QString& text) {
 
 }  // namespace
 
+QString recusa(const Tdm& dm, const QString& empresa) {
+  if (empresa.isEmpty()) return {};
+  bool numero = true;
+  for (const QChar c : empresa) numero = numero && c >= '0' && c <= '9';
+  if (numero) empresa.toInt(&numero);  // beyond the range of an INTEGER
+  if (!numero)
+    return "Entidade Contábil inválida: \"" + empresa + "\". Informe somente o código numérico da entidade.";
+  if (dm.consultaExercicio(QStringLiteral("SELECT COUNT(*) AS N FROM TABEMPRESA WHERE EMPRESA = ?"), {empresa.toInt()})
+          .value(0, QStringLiteral("N"))
+          .toInt() == 0)
+    return "Entidade Contábil não encontrada: \"" + empresa + "\". Informe o código de uma entidade cadastrada.";
+  return {};
+}
+
 QString Retorna_Entidade(Tdm& dm, const QString& Campo, const QString& Entidade) {
   const RowSet empresa =
       dm.consultaExercicio("SELECT * FROM TABEMPRESA WHERE EMPRESA = '" + sql::escaped(Entidade) + "'");

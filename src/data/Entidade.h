@@ -9,6 +9,15 @@ class Tdm;
 // by period and organ unit, then per entity, then once for the whole municipality.
 namespace entidade {
 
+// Why an entity code a person typed names no entity: "Entidade Contábil inválida: …" for anything but
+// digits within the range of the column, "Entidade Contábil não encontrada: …" for a code TABEMPRESA does
+// not hold. Empty when it names a registered entity, and for an empty code (every entity). The code goes
+// into queries only once this accepts it.
+QString recusa(const Tdm& dm, const QString& empresa);
+
+// What the label beside an entity code shows when the code names no entity.
+inline const QString kNaoEncontrada = QStringLiteral("não encontrada");
+
 // "NOME", "ENDERECO" or "CNPJ" of the entity; empty for any other field.
 QString Retorna_Entidade(Tdm& dm, const QString& Campo, const QString& Entidade);
 

@@ -69,6 +69,13 @@ QString CompletaZeros(const QString& texto, int tamanho) {
   return texto.size() >= tamanho ? texto : QString(tamanho - texto.size(), '0') + texto;
 }
 
+QString recusaPeriodo(const QDate& inicio, const QDate& fim) {
+  if (fim >= inicio) return {};
+  const QString formato = QStringLiteral("dd/MM/yyyy");
+  return "Período inválido: a data final (" + fim.toString(formato) + ") é anterior à data inicial (" +
+         inicio.toString(formato) + "). Informe um período que termine depois de começar.";
+}
+
 QString VersaoPrograma() { return QStringLiteral(QUAX_VERSAO); }
 
 }  // namespace funcoes

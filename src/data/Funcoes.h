@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -33,6 +34,9 @@ QString MontaFiltroLista(const QList<ItemMarcado>& lista, const QString& coluna)
 QString TiraPontos(const QString& texto);
 QString TrocaEspacos(const QString& texto);
 QString CompletaZeros(const QString& texto, int tamanho);
+
+// Why a report's period is refused: it ends before it starts. Empty when the end is the start or later.
+QString recusaPeriodo(const QDate& inicio, const QDate& fim);
 
 // The program's four-part version, e.g. "8.1.0.0".
 QString VersaoPrograma();

@@ -4,6 +4,7 @@
 
 #include "data/Configuracao.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/DataSetError.h"
 
 namespace lista_siope {
 
@@ -17,6 +18,13 @@ bool carrega(ClientDataSet& lista, const QString& arquivo) {
   const QString nome = caminho(arquivo);
   if (!QFileInfo::exists(nome)) return false;
   lista.loadFromFile(nome);
+  // Every reader finds its codes by CODIGO and tells titles and valid codes by CHAVE.
+  for (const QString& campo : {QStringLiteral("CODIGO"), QStringLiteral("CHAVE")})
+    if (!lista.hasField(campo)) {
+      lista.close();
+      throw DataPacketError(
+          QStringLiteral("Lista de códigos do SIOPE inválida \"%1\": falta o campo %2.").arg(nome, campo), nome);
+    }
   return true;
 }
 

@@ -20,7 +20,8 @@ QString caminho(const QString& arquivo);
 bool existe(const QString& arquivo);
 
 // Loads the list into `lista`; false (and `lista` untouched) when the file is missing. A file that cannot
-// be read raises DataPacketError.
+// be read, or that lacks the fields CODIGO or CHAVE every reader needs, raises DataPacketError (`lista`
+// is then untouched, or closed).
 bool carrega(ClientDataSet& lista, const QString& arquivo);
 
 // An entry may be related when its CHAVE is neither empty nor "N" (a title); a related code is valid only

@@ -1,5 +1,7 @@
 #include "data/Tdm.h"
 
+#include "platform/db/WriteTransaction.h"
+
 #include <atomic>
 
 #include <QMetaObject>
@@ -7,6 +9,7 @@
 
 #include "data/Conexoes.h"
 #include "data/Funcoes.h"
+#include "data/InstallationFiles.h"
 #include "platform/db/Firebird.h"
 #include "staterules/TPCASP.h"
 #include "staterules/TPCASPDataQUAX.h"
@@ -34,6 +37,7 @@ FieldDefs Tdm::camposAssinatura() {
 }
 
 Tdm::Tdm(Registro registro) : assinatura_(std::make_unique<ClientDataSet>(QStringLiteral("CdsAssinatura"))) {
+  installation::guardOutputs();  // whatever opens the installation writes no file over one of its own
   assinatura_->setFieldDefs(camposAssinatura());
   const int instancia = ++g_instances;
   const QString suffix = instancia == 1 ? QString() : QString::number(instancia);
@@ -116,7 +120,10 @@ void Tdm::CaptionForm(QObject* window) {
 }
 
 QString Tdm::GET_USUARIO() { return g_usuario; }
-void Tdm::setUsuario(const QString& user) { g_usuario = user; }
+void Tdm::setUsuario(const QString& user) {
+  g_usuario = user;
+  fb::setSessionUser(user);  // another user told to wait for a row learns it is this one
+}
 int Tdm::nivelReceita() { return g_nivelReceita; }
 void Tdm::setNivelReceita(int level) { g_nivelReceita = level; }
 

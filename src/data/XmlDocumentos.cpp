@@ -11,6 +11,7 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Firebird.h"
+#include "platform/db/WriteTransaction.h"
 #include "platform/ui/UserInterface.h"
 
 namespace xmldb {
@@ -18,23 +19,24 @@ namespace {
 
 const QString kAssinatura = QStringLiteral("ASSINATURA_RELATORIO.XML");
 
-// Stores the bytes as the document `nome`: insert or update in one transaction of our own (or inside the
-// caller's, which then decides). A refused change is rolled back and its reason returned; the caller reads
-// the old content. Empty when stored.
+// Stores the bytes as the document `nome`: insert or update in one transaction of our own, which waits a
+// bounded time for the row when another user holds it. A refused change is rolled back and its reason
+// returned; the caller reads the old content. Empty when stored.
 QString grava(Tdm& dm, const QString& nome, const QByteArray& bytes) {
   QSqlDatabase db = dm.Conexao();
-  const bool nossa = db.transaction();
   try {
     QSqlQuery existe = fb::exec(db, QStringLiteral("SELECT COUNT(*) FROM XMLFORFILES WHERE NOMEARQUIVO = ?"), {nome});
     const bool achou = existe.next() && existe.value(0).toInt() > 0;
     existe.finish();
+    fb::WriteTransaction transacao(db);
     if (achou)
-      fb::exec(db, QStringLiteral("UPDATE XMLFORFILES SET ARQUIVO = ? WHERE NOMEARQUIVO = ?"), {bytes, nome});
+      transacao.execute(QStringLiteral("UPDATE XMLFORFILES SET ARQUIVO = ? WHERE NOMEARQUIVO = ?"), {bytes, nome});
     else
-      fb::exec(db, QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (?, ?)"), {nome, bytes});
-    if (nossa) db.commit();
+      transacao.execute(QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (?, ?)"), {nome, bytes});
+    transacao.commit();
+  } catch (const fb::LockConflict& erro) {
+    return erro.message();
   } catch (const DatabaseError& erro) {
-    if (nossa) db.rollback();
     return QStringLiteral("a base de dados recusou a gravação (") + erro.serverText() + ')';
   }
   return {};

@@ -4,10 +4,12 @@
 #include <QStringList>
 
 #include "data/Tdm.h"
+#include "errors/Explicacao.h"
 #include "errors/TextoErro.h"
 #include "platform/core/Outcomes.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/db/DbError.h"
+#include "platform/db/WriteTransaction.h"
 
 namespace erros {
 namespace {
@@ -65,7 +67,7 @@ Tratamento caixa(const QString& text, ui::Icon icon = ui::Icon::Information, con
 }
 
 Tratamento falhaDeConexao(const QString& m) {
-  Tratamento t = caixa(kFalhaConexao + m);
+  Tratamento t = caixa(kFalhaConexao + explica(m));
   t.reconecta = true;
   return t;
 }
@@ -148,7 +150,7 @@ Tratamento conjuntoDeDados(const QString& m) {
   if (has("is not a valid value for field")) return faixaInvalida(m);
   if (maius.contains(QLatin1String("UNABLE TO COMPLETE"))) return falhaDeConexao(m);
   if (m.isEmpty()) return {};
-  return caixa(m);
+  return caixa(explica(m));
 }
 
 Tratamento outro(const ErroApp& erro) {
@@ -168,7 +170,7 @@ Tratamento outro(const ErroApp& erro) {
                  ui::Icon::Information, kEstrutura);
   }
   if (maius.contains(QLatin1String("UNABLE TO COMPLETE")) || erro.conexaoPerdida) return falhaDeConexao(m);
-  return caixa(QStringLiteral("O seguinte erro ocorreu...") + CR + QStringLiteral("Erro:") + m);
+  return caixa(QStringLiteral("O seguinte erro ocorreu...") + CR + QStringLiteral("Erro:") + explica(m));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -246,6 +248,7 @@ bool conexaoPerdida(const QString& serverText) {
 }
 
 Tratamento classifica(const ErroApp& erro) {
+  if (erro.explicado) return caixa(erro.mensagem, ui::Icon::Warning);
   switch (erro.tipo) {
     case TipoErro::ConjuntoDeDados:
       return conjuntoDeDados(erro.mensagem);
@@ -253,7 +256,7 @@ Tratamento classifica(const ErroApp& erro) {
       return caixa(QStringLiteral("Data ou Número Inválido.") + CR +
                    QStringLiteral(" Verifique se os dados digitados estão dentro da faixa permitida! O seguinte Erro "
                                   "Ocorreu:") +
-                   erro.mensagem);
+                   explica(erro.mensagem));
     case TipoErro::ViolacaoDeAcesso:
       return {};
     case TipoErro::Outro:
@@ -273,6 +276,10 @@ ErroApp descreve(std::exception_ptr erro) {
     if (e.message().contains(QLatin1String("is not a valid value for field")))
       return {TipoErro::ConjuntoDeDados, e.message()};
     return {TipoErro::Conversao, e.message()};
+  } catch (const fb::LockConflict& e) {
+    ErroApp explicado{TipoErro::Outro, e.message()};
+    explicado.explicado = true;
+    return explicado;
   } catch (const DatabaseError& e) {
     return {TipoErro::Outro, textoServidor(e.serverText()), conexaoPerdida(e.serverText())};
   } catch (const AppError& e) {

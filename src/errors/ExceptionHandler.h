@@ -27,6 +27,9 @@ struct ErroApp {
   // The database connection was lost, told in words of our own driver ("Error writing data to the
   // connection.", "connection shutdown"...): handled as "Unable to complete network request".
   bool conexaoPerdida = false;
+  // The text is already our own explanation in Portuguese (another user holding a row the save waited
+  // for): shown as it is, as a warning.
+  bool explicado = false;
 };
 
 // True when a server text says the connection was lost (or Qt gave no text: the connection is not open).

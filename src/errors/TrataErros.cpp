@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "data/Configuracao.h"
+#include "errors/Explicacao.h"
 #include "errors/TextoErro.h"
 #include "platform/core/Outcomes.h"
 #include "platform/db/Firebird.h"
@@ -174,7 +175,7 @@ void TrataErroGravacao(const QString& mensagem) {
     if (bancoBloqueado(m)) mostrou = true;
   }
 
-  if (!mostrou) erro(QStringLiteral("Ocorreram Problemas...") + CR + m);
+  if (!mostrou) erro(QStringLiteral("Ocorreram Problemas...") + CR + explica(m));
 
   if (encerra) throw ProgramEnd(m);
 }

@@ -25,17 +25,20 @@ bool ArquivoSiope::cria() {
 }
 
 bool ArquivoSiope::escreveLinha(const QStringList& campos, const QString& separador) {
-  QIODevice* device = device_ ? device_.get() : arquivo_.isOpen() ? &arquivo_.device() : nullptr;
-  if (!device) {
+  const QByteArray bytes = text::toWindows1252(campos.join(separador) + QStringLiteral("\r\n"));
+  if (device_) {
+    const bool ok = device_->write(bytes) == bytes.size();
+    if (!ok) erro_ = device_->errorString();
+    return ok;
+  }
+  if (!arquivo_.isOpen()) {
     erro_ = QStringLiteral("arquivo não aberto");
     return false;
   }
-  const QByteArray bytes = text::toWindows1252(campos.join(separador) + QStringLiteral("\r\n"));
-  bool ok = device->write(bytes) == bytes.size();
-  if (ok)
-    if (auto* file = qobject_cast<QFileDevice*>(device)) ok = file->flush();  // a full disk shows at this line
-  if (!ok) erro_ = device->errorString();
-  return ok;
+  // Straight to the file: a full disk shows at this line, with the system's reason.
+  if (arquivo_.write(bytes)) return true;
+  erro_ = arquivo_.errorString();
+  return false;
 }
 
 bool ArquivoSiope::conclui() {

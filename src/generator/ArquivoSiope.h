@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/os/AtomicFile.h"
+#include "platform/os/OutputGuard.h"
 
 // The SIOPE import file: semicolon-separated lines in Windows-1252, CRLF, no header, no quoting.
 // The lines go to a temporary file beside the target; only a finished run puts it under the target's
@@ -19,7 +19,8 @@ class ArquivoSiope {
   explicit ArquivoSiope(QString nativePath, Abridor abridor = {});
   ~ArquivoSiope();  // a file never finished is removed
 
-  // Creates the temporary file (the target stays as it is). False, with erro(), when that fails.
+  // Creates the temporary file (the target stays as it is). False, with erro(), when that fails or the
+  // output guard refuses the name.
   bool cria();
   // Appends one line: the first field, then separator and field for each further one, then CRLF; each
   // line goes to the file as it is written. False, with erro(), when it cannot be written.
@@ -50,7 +51,7 @@ class ArquivoSiope {
  private:
   QString path_;
   Abridor abridor_;
-  os::AtomicFile arquivo_;
+  os::OutputFile arquivo_;  // a name the output guard refuses is never created
   std::unique_ptr<QIODevice> device_;  // the test's device, when one was handed
   QString erro_;
 };

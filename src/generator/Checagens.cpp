@@ -1,13 +1,16 @@
 #include "generator/Checagens.h"
 
+#include <QDate>
 #include <QFileInfo>
+#include <QLocale>
 
 #include "data/Configuracao.h"
+#include "data/Entidade.h"
 #include "data/Tdm.h"
-#include "generator/DestinoDoArquivo.h"
 #include "generator/Statements.h"
 #include "generator/TTela.h"
 #include "platform/db/Firebird.h"
+#include "platform/os/OutputGuard.h"
 
 namespace checagens {
 namespace {
@@ -33,26 +36,12 @@ QList<RecusaDeEntrada> entradas(const Tdm& dm, const TTela& tela, bool comArquiv
     if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
       recusas.append({QStringLiteral("Escolha um Diretório Válido para Salvar o Arquivo !"), ui::Icon::Information,
                       QStringLiteral("edCaminho")});
-    else if (const QString r = destino::recusa(caminho); !r.isEmpty())
+    else if (const QString r = os::outputRefusal(caminho); !r.isEmpty())
       recusas.append({r, ui::Icon::Warning, QStringLiteral("edCaminho")});
   }
-  if (const QString r = recusaEntidade(dm, tela.PEGA_TEXTO(QStringLiteral("edEmpresa")).trimmed()); !r.isEmpty())
+  if (const QString r = entidade::recusa(dm, tela.PEGA_TEXTO(QStringLiteral("edEmpresa")).trimmed()); !r.isEmpty())
     recusas.append({r, ui::Icon::Warning, QStringLiteral("edEmpresa")});
   return recusas;
-}
-
-QString recusaEntidade(const Tdm& dm, const QString& empresa) {
-  if (empresa.isEmpty()) return {};
-  bool numero = !empresa.isEmpty();
-  for (const QChar c : empresa) numero = numero && c >= '0' && c <= '9';
-  if (numero) empresa.toInt(&numero);  // beyond the range of an INTEGER
-  if (!numero)
-    return "Entidade Contábil inválida: \"" + empresa + "\". Informe somente o código numérico da entidade.";
-  QSqlQuery existe = fb::exec(dm.Conexao(), QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = ?"),
-                              {empresa.toInt()});
-  if (!existe.next() || existe.value(0).toInt() == 0)
-    return "Entidade Contábil não encontrada: \"" + empresa + "\". Informe o código de uma entidade cadastrada.";
-  return {};
 }
 
 RowSet fichas366SemCampo(const Tdm& dm) {
@@ -63,6 +52,27 @@ RowSet fichas366SemCampo(const Tdm& dm) {
     if (!preenchido(row.value(coluna))) sem << row;
   r.rows = sem;
   return r;
+}
+
+QStringList fichas365SemMarca(const Tdm& dm, const Periodo& periodo, std::optional<qint64> entidade) {
+  // The amounts come from the expense procedure over the whole period: asked only when there is a record.
+  const RowSet quantas = dm.consultaExercicio(statements::infantEducationUnmarked(entidade));
+  if (quantas.isEmpty() || quantas.rows.first().value(0).toInt() == 0) return {};
+  const QString formato = QStringLiteral("dd/MM/yyyy");
+  const RowSet r = dm.consultaExercicio(statements::infantEducationUnmarkedAmounts(entidade),
+                                        {QDate::fromString(periodo.DTI, formato), QDate::fromString(periodo.DTF, formato)});
+  const QLocale local = QLocale::system();
+  const auto valor = [&](int linha, const char* campo) {
+    return local.toString(r.value(linha, QString::fromLatin1(campo)).toDouble(), 'f', 2);
+  };
+  QStringList fichas;
+  for (int i = 0; i < r.rows.size(); ++i)
+    fichas << "Ficha " + r.value(i, QStringLiteral("FICHA")).toString().trimmed() + " - " +
+                  r.value(i, QStringLiteral("CFPRO")).toString().trimmed() + " - Tipo " +
+                  r.value(i, QStringLiteral("TIPO")).toString().trimmed() + " - Dotação atualizada " +
+                  valor(i, "DOT_ATUAL") + " - Empenhado " + valor(i, "EMPENHADO") + " - Liquidado " +
+                  valor(i, "LIQUIDADO") + " - Pago " + valor(i, "PAGO");
+  return fichas;
 }
 
 QStringList recursosProprios(const Tdm& dm) {

@@ -2,7 +2,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
+#include "generator/Periodo.h"
 #include "platform/db/RowSet.h"
 #include "platform/ui/UserInterface.h"
 
@@ -25,6 +27,16 @@ inline const QString kInfantilSemClasse =
 inline const QString kListaAusente = QStringLiteral(
     "Arquivo de Parametro Não Encontrado!\r\nFaça uma Atualização do Módulo \"Arquivos Auxiliares (Tabdef)\"");
 
+// Education budget records of sub-function 365 marked neither "Creche" nor "Pré-Escola" (the state after a
+// mark is switched off): the run goes on as the user left them, and their amounts stay out of the file.
+// A warning, never a refusal.
+inline const QString kInfantilSemMarca = QStringLiteral(
+    "Existem Fichas de Educação Infantil marcadas como nem \"Creche\" nem \"Pré-Escola\": os seus valores não "
+    "entram no arquivo do SIOPE.");
+inline const QString kCorrecaoInfantilSemMarca = QStringLiteral(
+    "Se a ficha é de creche ou de pré-escola, marque-a: menu \"Parâmetros\" → \"Configuração da Função 365 "
+    "(Creche/Pré-Escola)\". Se ficou assim de propósito, o arquivo é gerado sem esses valores.");
+
 // One refusal of the window's choices: its message, the icon of its box and the control that takes the
 // focus.
 struct RecusaDeEntrada {
@@ -37,13 +49,13 @@ struct RecusaDeEntrada {
 // the file (its folder and its name) and the entity. `comArquivo` false leaves the file out.
 QList<RecusaDeEntrada> entradas(const Tdm& dm, const TTela& tela, bool comArquivo);
 
-// The entity code goes into every query of the run: only the code of an existing entity is accepted, as
-// digits within the range of the column. Empty when accepted (an empty code means every entity).
-QString recusaEntidade(const Tdm& dm, const QString& empresa);
-
 // Education budget records of sub-functions 366, 367 and 368 without a SIOPE worksheet field (columns of
 // statements::unrelatedSubfunctions366).
 RowSet fichas366SemCampo(const Tdm& dm);
+
+// The records of kInfantilSemMarca, one text each with the record's amounts up to the end of `periodo`
+// (in the user's regional format); empty when there is none.
+QStringList fichas365SemMarca(const Tdm& dm, const Periodo& periodo, std::optional<qint64> entidade);
 
 // The resource sources the user chose as own resources, and the chosen link groups (three characters each).
 QStringList recursosProprios(const Tdm& dm);

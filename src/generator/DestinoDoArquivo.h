@@ -3,13 +3,9 @@
 
 #include "platform/os/RunLock.h"
 
-// Where the SIOPE file may go. The run replaces whatever the chosen name holds, so a name that holds a
-// folder, a device or one of the installation's own files (databases, configuration, TABDEF lists,
-// settings, work documents, report layouts) is refused before anything is written.
+// The run's own files beside the SIOPE file. (Where the SIOPE file itself may go is the output guard's
+// to say: os::outputRefusal, with the installation's rule of data/InstallationFiles.h.)
 namespace destino {
-
-// The reason `nativePath` must not receive the SIOPE file, as shown to the user; empty when it may.
-QString recusa(const QString& nativePath);
 
 // The generator's settings file and the lock file of its runs, in the data folder of the year.
 QString arquivoConfiguracao();

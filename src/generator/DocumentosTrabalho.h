@@ -1,19 +1,13 @@
 #pragma once
 #include <QString>
 
+#include "data/InstallationFiles.h"
 #include "data/ListaSiope.h"
 #include "platform/dataset/FieldDef.h"
 
-// The generator's work documents: XML data packets in the data folder of the year.
+// The generator's work documents: XML data packets in the data folder of the year. Their names are the
+// installation's (data/InstallationFiles.h), which no output may replace.
 namespace documentos {
-
-inline const QString kDespesa = QStringLiteral("IMPORTAR_DESPESA_SIOPE.XML");
-inline const QString kReceita = QStringLiteral("IMPORTAR_RECEITA_SIOPE.XML");
-inline const QString kDespesaNaoRelacionada = QStringLiteral("DEP_NAO_CSV_SIOPE.XML");
-inline const QString kReceitaNaoRelacionada = QStringLiteral("REC_NAO_CSV_SIOPE.XML");
-inline const QString kRelatorioReceita = QStringLiteral("IMPORTAR_RECEITA_SIOPE_RELATORIO.XML");
-inline const QString kListaReceita = lista_siope::kReceita;
-inline const QString kListaDespesa = lista_siope::kDespesa;
 
 FieldDefs camposDespesa();
 FieldDefs camposReceita();

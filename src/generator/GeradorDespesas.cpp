@@ -1,6 +1,8 @@
 // Expense figures: four sections of DESPESA_NIVEL queries per sub-function, merged per SIOPE worksheet
 // field and account into the expense work document.
 
+#include <QDate>
+
 #include "data/Configuracao.h"
 #include "data/Tdm.h"
 #include "generator/Checagens.h"
@@ -247,8 +249,21 @@ void TdmGeradorBimestral::executaSecao(Secao secao, const QString& caption, cons
   STATUS_ARQUIVO(QString(), QStringLiteral("1"));
 }
 
+void TdmGeradorBimestral::avisaFichas365SemMarca() {
+  if (!tela_) return;
+  const QStringList fichas = checagens::fichas365SemMarca(dm_, periodo_, codigoEntidade());
+  if (fichas.isEmpty()) return;
+  // Red flags: what the file leaves out, the warning first, then each record with its amounts.
+  const int linha = tela_->statusAdiciona(checagens::kInfantilSemMarca, 0);
+  tela_->statusConclui(linha, static_cast<int>(fichas.size()), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+  tela_->statusImagem(linha, 0);
+  for (const QString& ficha : fichas) tela_->statusImagem(tela_->statusAdiciona("    - " + ficha, 0), 0);
+  tela_->processaEventos();
+}
+
 void TdmGeradorBimestral::GERA_DESPESAS() {
   if (!carregaLista(state_.ARQUIVO_SIOPE_DESPESA)) return;
+  avisaFichas365SemMarca();
   CRIA_DOC_DESPESA();
 
   using statements::InfantColumn;

@@ -18,6 +18,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/InterruptSignals.h"
+#include "platform/os/OutputGuard.h"
 #include "platform/ui/UserInterface.h"
 
 namespace {
@@ -105,7 +106,28 @@ bool TdmGeradorBimestral::VERIFICA_TELA(TTela& tela) {
   return true;
 }
 
-QString TdmGeradorBimestral::recusaEntidade(const QString& empresa) { return checagens::recusaEntidade(dm_, empresa); }
+QStringList TdmGeradorBimestral::avisosDaGeracao(const TTela& tela) {
+  if (!tela.MARCADO(QStringLiteral("chDespesas"))) return {};
+  const QString empresa = tela.PEGA_TEXTO(QStringLiteral("edEmpresa")).trimmed();
+  std::optional<qint64> entidade;
+  if (!empresa.isEmpty()) {
+    bool numero = false;
+    entidade = empresa.toLongLong(&numero);
+    if (!numero) return {};  // refused by the input check
+  }
+  const Periodo periodo = Periodo::doBimestre(tela.PEGA_TEXTO(QStringLiteral("cboReferencia")), dm_.exercicio().toInt());
+  return checagens::fichas365SemMarca(dm_, periodo, entidade);
+}
+
+bool TdmGeradorBimestral::CONFIRMA_AVISOS(const TTela& tela) {
+  const QStringList fichas = avisosDaGeracao(tela);
+  if (fichas.isEmpty()) return true;
+  return ui::ask(checagens::kInfantilSemMarca + "\r\n\r\n" + fichas.join(QStringLiteral("\r\n")) + "\r\n\r\n" +
+                     checagens::kCorrecaoInfantilSemMarca + "\r\n\r\nDeseja gerar o arquivo assim mesmo?",
+                 kAtencao, ui::Yes);
+}
+
+QString TdmGeradorBimestral::recusaEntidade(const QString& empresa) { return entidade::recusa(dm_, empresa); }
 
 QString TdmGeradorBimestral::siapc() { return checagens::siapc(dm_); }
 
@@ -167,7 +189,7 @@ bool TdmGeradorBimestral::GERA_ARQUIVO(TTela& tela) {
     return false;
   }
   state_.PathCSV = tela.PEGA_TEXTO(QStringLiteral("edCaminho"));
-  if (const QString r = destino::recusa(config::nativePath(state_.PathCSV)); !r.isEmpty()) {
+  if (const QString r = os::outputRefusal(config::nativePath(state_.PathCSV)); !r.isEmpty()) {
     aviso(r);
     return false;
   }

@@ -18,9 +18,11 @@ class RelatoriosGeracao {
   // Check reports of the run.
   virtual void conferenciaReceita(ClientDataSet& dados, const QStringList& legendas) = 0;
   virtual void conferenciaDespesa(ClientDataSet& dados, const QStringList& anos) = 0;
-  // The pre-flight check's blockers; `escolhas` says what was checked. Nothing by default.
-  virtual void verificacao(const QList<Pendencia>& pendencias, const QString& escolhas) {
+  // The pre-flight check's blockers, then its warnings; `escolhas` says what was checked. Nothing by default.
+  virtual void verificacao(const QList<Pendencia>& pendencias, const QList<Pendencia>& avisos,
+                           const QString& escolhas) {
     (void)pendencias;
+    (void)avisos;
     (void)escolhas;
   }
 };

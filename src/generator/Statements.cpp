@@ -193,6 +193,16 @@ const QString kInfantilSemClasse = QStringLiteral(
     "VINCODIGO.VINCODIGO=DESPES.VINCODIGO WHERE     (DESDIS.CFPRO LIKE '12.365%') AND (DESDIS.TIPO in "
     "('FM','FO','EI','ED','QE','NV')) AND ((DESDIS.EDCRECHE IS NULL) AND (DESDIS.EDPREESCOLA IS NULL))");
 
+// Every kind of record an expense section reads, whose sub-function 365 rows no infant-education column
+// takes when neither mark is "S"; those with both marks NULL of the kinds the check above asks about are
+// the check's, which stops the run.
+const QString kInfantilSemMarca = QStringLiteral(
+    "WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12') AND (D.SUBFUNCAO = '365') "
+    "AND (D.TIPO IN ('EI','EF','NV','FM','FO','ED','QE')) "
+    "AND (D.EDCRECHE IS DISTINCT FROM 'S') AND (D.EDPREESCOLA IS DISTINCT FROM 'S') "
+    "AND NOT ((D.EDCRECHE IS NULL) AND (D.EDPREESCOLA IS NULL) AND (D.CFPRO LIKE '12.365%') "
+    "AND (D.TIPO IN ('FM','FO','EI','ED','QE','NV'))) ");
+
 // An empty or blank code is as unrelated as a missing one: such lines would carry no SIOPE account.
 QString receitaSemRelacao(const QString& accountFilter) {
   return "FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE=RECDIS.CODRE WHERE "
@@ -222,6 +232,17 @@ QString unclassifiedInfantEducation() { return "SELECT COUNT(DISTINCT DESDIS.FIC
 
 QString unclassifiedInfantEducationRecords() {
   return "SELECT DISTINCT DESDIS.FICHA, DESDIS.CFPRO, DESDIS.TIPO " + kInfantilSemClasse + " ORDER BY DESDIS.FICHA";
+}
+
+QString infantEducationUnmarked(std::optional<qint64> entity) {
+  return "SELECT COUNT(*) FROM DESDIS D " + kInfantilSemMarca + entityClause(entity);
+}
+
+QString infantEducationUnmarkedAmounts(std::optional<qint64> entity) {
+  return "SELECT D.FICHA, D.CFPRO, D.TIPO, D.EDCRECHE, D.EDPREESCOLA, (SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL, "
+         "SUM(A.EMPATUAL) AS EMPENHADO, SUM(A.LIQATUAL) AS LIQUIDADO, SUM(A.PAGOATUAL) AS PAGO "
+         "FROM DESPESA_NIVEL(?, ?) A INNER JOIN DESDIS D ON D.FICHA = A.FICHA " +
+         kInfantilSemMarca + entityClause(entity) + "GROUP BY 1, 2, 3, 4, 5 ORDER BY 1";
 }
 
 QString unrelatedRevenue(const QString& accountFilter) {

@@ -108,6 +108,13 @@ QString unrelatedRevenue(const QString& accountFilter);      // COUNT of revenue
 QString unrelatedDeductions(const QString& deductionFilter); // COUNT of deductions without a SIOPE account
 QString unrelatedExpenses();              // COUNT of expense classifications in use without a SIOPE account
 
+// Budget records of sub-function 365 that no infant-education query takes (neither mark is "S") and
+// that the check above lets through: the run goes on and leaves their amounts out of the file. The count
+// ("SELECT COUNT(*)"), and the records with their amounts up to the end of the period (FICHA, CFPRO, TIPO,
+// EDCRECHE, EDPREESCOLA, DOT_ATUAL, EMPENHADO, LIQUIDADO, PAGO; "?" for the start and the end dates).
+QString infantEducationUnmarked(std::optional<qint64> entity);
+QString infantEducationUnmarkedAmounts(std::optional<qint64> entity);
+
 // The records behind those counts, for the check that lists every blocker.
 QString unclassifiedInfantEducationRecords();                    // FICHA, CFPRO, TIPO
 QString unrelatedRevenueRecords(const QString& accountFilter);     // FICHA, CODRE, NOMRE

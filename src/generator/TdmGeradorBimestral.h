@@ -26,6 +26,13 @@ class TdmGeradorBimestral {
 
   // The input check; false (after its message) when the run must not start.
   bool VERIFICA_TELA(TTela& tela);
+  // What a run with the window's choices would leave out of the file without refusing to start: the
+  // records of sub-function 365 marked neither creche nor pré-escola, one text each with its amounts.
+  // After VERIFICA_TELA. The window asks whether to go on (Yes by default); every run lists them among
+  // its status rows.
+  QStringList avisosDaGeracao(const TTela& tela);
+  // The window's question before the run when there are such warnings; true to go on.
+  bool CONFIRMA_AVISOS(const TTela& tela);
   // The run; true only when it reaches its end with the file complete.
   bool GERA_ARQUIVO(TTela& tela);
 
@@ -85,6 +92,7 @@ class TdmGeradorBimestral {
   // The steps of a run
   void GERA_RECEITAS();
   void GERA_DESPESAS();
+  void avisaFichas365SemMarca();  // the warning rows of the status list
   void CRIA_DOC_RECEITA();
   void CRIA_DOC_DESPESA();
   bool VERIFICA_366();

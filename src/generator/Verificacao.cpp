@@ -1,6 +1,7 @@
 #include "generator/Verificacao.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "data/Conexoes.h"
 #include "data/Entidade.h"
@@ -8,9 +9,11 @@
 #include "data/Tdm.h"
 #include "generator/Checagens.h"
 #include "generator/DocumentosTrabalho.h"
+#include "generator/Periodo.h"
 #include "generator/Statements.h"
 #include "generator/TTela.h"
 #include "platform/core/Outcomes.h"
+#include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Firebird.h"
 
 namespace {
@@ -88,11 +91,13 @@ Verificacao::~Verificacao() { fb::close(conexaoSeg_); }
 
 QList<Pendencia> Verificacao::executa(const TTela& tela, bool comArquivo) {
   QList<Pendencia> pendencias;
+  avisos_.clear();
   const bool receitas = tela.MARCADO(QStringLiteral("chReceitas"));
   const bool despesas = tela.MARCADO(QStringLiteral("chDespesas"));
   const bool anual = tela.PEGA_INDEX(QStringLiteral("cboReferencia")) == 5;
 
-  for (const checagens::RecusaDeEntrada& r : checagens::entradas(dm_, tela, comArquivo))
+  const QList<checagens::RecusaDeEntrada> recusas = checagens::entradas(dm_, tela, comArquivo);
+  for (const checagens::RecusaDeEntrada& r : recusas)
     pendencias.append({r.mensagem, {}, correcaoDaEntrada(r.foco)});
 
   if (despesas) {
@@ -117,6 +122,20 @@ QList<Pendencia> Verificacao::executa(const TTela& tela, bool comArquivo) {
                            "Marque os grupos de vínculos dos recursos vinculados: " + kParametros +
                                "\"Selecione os Vinculos que Deseja Utilizar\"."});
     }
+  }
+
+  // Records of sub-function 365 marked neither creche nor pré-escola: their amounts, for the period and the
+  // entity the run would read, stay out of the file. Without a valid bimester or entity there is no such run.
+  const bool entradaValida = std::none_of(recusas.begin(), recusas.end(), [](const checagens::RecusaDeEntrada& r) {
+    return r.foco != QLatin1String("edCaminho");
+  });
+  if (despesas && entradaValida) {
+    const QString empresa = tela.PEGA_TEXTO(QStringLiteral("edEmpresa")).trimmed();
+    const std::optional<qint64> entidade = empresa.isEmpty() ? std::nullopt : std::optional<qint64>(empresa.toLongLong());
+    const Periodo periodo =
+        Periodo::doBimestre(tela.PEGA_TEXTO(QStringLiteral("cboReferencia")), dm_.exercicio().toInt());
+    if (const QStringList fichas = checagens::fichas365SemMarca(dm_, periodo, entidade); !fichas.isEmpty())
+      avisos_.append({checagens::kInfantilSemMarca, fichas, checagens::kCorrecaoInfantilSemMarca});
   }
 
   {
@@ -159,15 +178,22 @@ QList<Pendencia> Verificacao::executa(const TTela& tela, bool comArquivo) {
     if (!registros.isEmpty()) pendencias.append({checagens::mensagem(r), registros, correcaoDoRelacionamento(r)});
   }
 
-  // SIOPE's code lists: without the revenue list nothing is written, without the expense list the
-  // expense part is left out.
+  // SIOPE's code lists, read as the run reads them: without the revenue list nothing is written, without
+  // the expense list the expense part is left out, and a list that cannot be read stops the run.
   QStringList listas = {lista_siope::kReceita};
   if (despesas) listas << documentos::kListaDespesa;
-  for (const QString& lista : listas)
-    if (!lista_siope::existe(lista))
-      pendencias.append({checagens::kListaAusente, {"Arquivo " + lista_siope::caminho(lista)},
-                         QStringLiteral("Atualize o módulo \"Arquivos Auxiliares (Tabdef)\": ele instala as listas de "
-                                        "códigos do SIOPE na pasta TABDEF.")});
+  const QString reinstala = QStringLiteral(
+      "Atualize o módulo \"Arquivos Auxiliares (Tabdef)\": ele instala as listas de códigos do SIOPE na pasta TABDEF.");
+  for (const QString& lista : listas) {
+    ClientDataSet lida(QStringLiteral("QrAux1"));
+    try {
+      if (!lista_siope::carrega(lida, lista))
+        pendencias.append({checagens::kListaAusente, {"Arquivo " + lista_siope::caminho(lista)}, reinstala});
+    } catch (const AppError& e) {
+      pendencias.append({e.message(), {"Arquivo " + lista_siope::caminho(lista)},
+                         "A lista não pode ser lida (foi substituída ou danificada). " + reinstala});
+    }
+  }
   return pendencias;
 }
 
@@ -183,11 +209,17 @@ QString escolhasDaTela(const TTela& tela) {
          " - Entidade: " + (empresa.isEmpty() ? QStringLiteral("todas") : empresa);
 }
 
-QString resumoDasPendencias(const QList<Pendencia>& pendencias) {
-  if (pendencias.isEmpty()) return kSemPendencias;
-  return (pendencias.size() == 1 ? QStringLiteral("1 pendência impede")
-                                 : QString::number(pendencias.size()) + QStringLiteral(" pendências impedem")) +
-         QStringLiteral(" a geração do arquivo do SIOPE.");
+QString resumoDasPendencias(const QList<Pendencia>& pendencias, const QList<Pendencia>& avisos) {
+  const QString resumo =
+      pendencias.isEmpty()
+          ? kSemPendencias
+          : (pendencias.size() == 1 ? QStringLiteral("1 pendência impede")
+                                    : QString::number(pendencias.size()) + QStringLiteral(" pendências impedem")) +
+                QStringLiteral(" a geração do arquivo do SIOPE.");
+  if (avisos.isEmpty()) return resumo;
+  return resumo + ' ' +
+         (avisos.size() == 1 ? QStringLiteral("1 aviso") : QString::number(avisos.size()) + QStringLiteral(" avisos")) +
+         QStringLiteral(" a seguir.");
 }
 
 QString textoUmaLinha(const QString& mensagem) {
@@ -195,13 +227,23 @@ QString textoUmaLinha(const QString& mensagem) {
   return QString(mensagem).replace(QRegularExpression(QStringLiteral("[\r\n]+")), QStringLiteral(" "));
 }
 
-QString textoDasPendencias(const QList<Pendencia>& pendencias) {
-  QString texto = resumoDasPendencias(pendencias) + '\n';
-  for (int i = 0; i < pendencias.size(); ++i) {
-    const Pendencia& p = pendencias[i];
+namespace {
+
+QString blocos(const QList<Pendencia>& lista) {
+  QString texto;
+  for (int i = 0; i < lista.size(); ++i) {
+    const Pendencia& p = lista[i];
     texto += '\n' + QString::number(i + 1) + ". " + textoUmaLinha(p.mensagem) + '\n';
     for (const QString& r : p.registros) texto += "   - " + r + '\n';
     texto += "   O que fazer: " + p.correcao + '\n';
   }
+  return texto;
+}
+
+}  // namespace
+
+QString textoDasPendencias(const QList<Pendencia>& pendencias, const QList<Pendencia>& avisos) {
+  QString texto = resumoDasPendencias(pendencias, avisos) + '\n' + blocos(pendencias);
+  if (!avisos.isEmpty()) texto += '\n' + kAvisos + '\n' + blocos(avisos);
   return texto;
 }

@@ -26,14 +26,19 @@ class Verificacao {
   // The window's choices as a run reads them; `comArquivo` false leaves the file name out (the command
   // line's check has none).
   QList<Pendencia> executa(const TTela& tela, bool comArquivo);
+  // What the last `executa` found that does not keep the run from starting but that the user must know
+  // (amounts the file will leave out), in the same form; they never count as blockers.
+  const QList<Pendencia>& avisos() const { return avisos_; }
 
  private:
   Tdm& dm_;
   QString conexaoSeg_;
+  QList<Pendencia> avisos_;
 };
 
 // "3 pendências impedem a geração do arquivo do SIOPE.", or that there is none.
-QString resumoDasPendencias(const QList<Pendencia>& pendencias);
+// With warnings, how many follow ("1 aviso não impede a geração.").
+QString resumoDasPendencias(const QList<Pendencia>& pendencias, const QList<Pendencia>& avisos = {});
 
 // What a check covered, from the window's choices: bimester, kinds of figures and entity.
 QString escolhasDaTela(const TTela& tela);
@@ -41,8 +46,12 @@ QString escolhasDaTela(const TTela& tela);
 // A message of the run on one line.
 QString textoUmaLinha(const QString& mensagem);
 
-// The blockers as plain text, one numbered block each; says so when there is none.
-QString textoDasPendencias(const QList<Pendencia>& pendencias);
+// The blockers as plain text, one numbered block each; says so when there is none. The warnings follow
+// under a heading of their own.
+QString textoDasPendencias(const QList<Pendencia>& pendencias, const QList<Pendencia>& avisos = {});
+
+// The heading of the warnings.
+inline const QString kAvisos = QStringLiteral("Avisos (não impedem a geração do arquivo do SIOPE):");
 
 inline const QString kSemPendencias =
     QStringLiteral("Nenhuma pendência encontrada: a geração do arquivo do SIOPE pode ser feita.");

@@ -6,6 +6,7 @@
 
 #include "platform/dataset/BatchEdit.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/os/OutputGuard.h"
 
 namespace arquivo_relacionamento {
 namespace {
@@ -27,6 +28,17 @@ QVariant inteiro(const QVariant& valor, const QString& campo, const QString& arq
   return static_cast<int>(n);
 }
 
+// The column `campo` of a relationship file: a file without it is not a relationship file of this kind.
+int campoDoArquivo(const ClientDataSet& entrada, const QString& campo, const QString& esperados,
+                   const QString& arquivo) {
+  const int indice = entrada.fieldIndex(campo);
+  if (indice < 0)
+    throw AppError("O arquivo " + arquivo + " não é um arquivo de relacionamento deste tipo: falta o campo " +
+                   campo + " (o arquivo exportado pelo botão \"Exportar Relacionamento\" desta janela tem os "
+                   "campos " + esperados + ").");
+  return indice;
+}
+
 }  // namespace
 
 QString nomeExportacao(const QString& escolhido) {
@@ -45,7 +57,7 @@ void exportaCampos(ClientDataSet& linhas, const QString& arquivo) {
     if (vazio(id)) continue;
     saida.appendRecord({linhas.valueAt(linha, ficha), id});
   }
-  saida.saveToFile(arquivo);
+  os::writeOutputFile(arquivo, saida.saveToBytes());  // a name the output guard accepts
   linhas.first();
 }
 
@@ -55,8 +67,9 @@ Importacao importaCampos(ClientDataSet& linhas, const QString& arquivo,
   entrada.loadFromFile(arquivo);
   if (entrada.recordCount() == 0) return Importacao::SemRegistros;
 
-  const int fichaArq = entrada.fieldByName(QStringLiteral("FICHA")).index();
-  const int siopeArq = entrada.fieldByName(QStringLiteral("SIOPE_ID")).index();
+  const QString esperados = QStringLiteral("FICHA e SIOPE_ID");
+  const int fichaArq = campoDoArquivo(entrada, QStringLiteral("FICHA"), esperados, arquivo);
+  const int siopeArq = campoDoArquivo(entrada, QStringLiteral("SIOPE_ID"), esperados, arquivo);
   QList<QPair<int, QVariant>> registros;
   for (int r = 0; r < entrada.recordCount(); ++r) {
     const QVariant ficha = inteiro(entrada.valueAt(r, fichaArq), QStringLiteral("FICHA"), arquivo);
@@ -87,7 +100,7 @@ void exportaContas(ClientDataSet& linhas, const QString& campoCodigo, const QStr
     if (vazio(c)) continue;
     saida.appendRecord({c.toString().trimmed(), linhas.valueAt(linha, codigo).toString().trimmed()});
   }
-  saida.saveToFile(arquivo);
+  os::writeOutputFile(arquivo, saida.saveToBytes());  // a name the output guard accepts
   linhas.first();
 }
 
@@ -97,8 +110,9 @@ Importacao importaContas(ClientDataSet& linhas, const QString& campoCodigo, Regr
   entrada.loadFromFile(arquivo);
   if (entrada.recordCount() == 0) return Importacao::SemRegistros;
 
-  const int contaArq = entrada.fieldByName(QStringLiteral("CONTA_SIOPE")).index();
-  const int codigoArq = entrada.fieldByName(QStringLiteral("CODIGO")).index();
+  const QString esperados = QStringLiteral("CONTA_SIOPE e CODIGO");
+  const int contaArq = campoDoArquivo(entrada, QStringLiteral("CONTA_SIOPE"), esperados, arquivo);
+  const int codigoArq = campoDoArquivo(entrada, QStringLiteral("CODIGO"), esperados, arquivo);
   const int conta = linhas.fieldByName(QStringLiteral("CONTA_SIOPE")).index();
   const int codigo = linhas.fieldByName(campoCodigo).index();
   const int largura = linhas.fields()[conta].size;

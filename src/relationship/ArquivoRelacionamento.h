@@ -13,7 +13,8 @@ namespace arquivo_relacionamento {
 QString nomeExportacao(const QString& escolhido);
 
 // Expense-field relationship file (FICHA, SIOPE_ID): one record per visible row of `linhas` whose
-// SIOPE_ID is filled. Leaves the cursor on the first row.
+// SIOPE_ID is filled. os::OutputRefused when the output guard refuses the name (nothing written). Leaves
+// the cursor on the first row.
 void exportaCampos(ClientDataSet& linhas, const QString& arquivo);
 
 enum class Importacao { Importado, SemRegistros };
@@ -28,8 +29,8 @@ Importacao importaCampos(ClientDataSet& linhas, const QString& arquivo,
                          const std::function<void(ClientDataSet&)>& aoMudar = {});
 
 // Account relationship file (CONTA_SIOPE, CODIGO): one record per visible row of `linhas` whose
-// CONTA_SIOPE is filled, CODIGO taken from the row's `campoCodigo` (CODRE or CATEC). Leaves the cursor on
-// the first row.
+// CONTA_SIOPE is filled, CODIGO taken from the row's `campoCodigo` (CODRE or CATEC). os::OutputRefused
+// when the output guard refuses the name (nothing written). Leaves the cursor on the first row.
 void exportaContas(ClientDataSet& linhas, const QString& campoCodigo, const QString& arquivo);
 
 // How the records of an account relationship file reach the rows of a page.

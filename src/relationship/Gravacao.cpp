@@ -1,6 +1,5 @@
 #include "relationship/Gravacao.h"
 
-#include <QSqlError>
 
 #include "errors/ExceptionHandler.h"
 #include "errors/TrataErros.h"
@@ -8,6 +7,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/ui/UserInterface.h"
 #include "platform/db/DbError.h"
+#include "platform/db/WriteTransaction.h"
 
 namespace relacionamento {
 namespace {
@@ -33,33 +33,27 @@ void trataErroGravacao(const QString& mensagem) {
 bool gravaAlteracoes(QSqlDatabase db, ClientDataSet& dados, const QString& tabela, const QStringList& chaves,
                      const QStringList& colunas, QList<ApplyFailure>* recusadas, const QStringList& comparadas) {
   if (dados.state() == ClientDataSet::State::Edit || dados.state() == ClientDataSet::State::Insert) dados.post();
-  if (!db.transaction()) throw DatabaseError::from(db.lastError(), QStringLiteral("início da transação"));
+  // A transaction that waits a bounded time for a row another user holds (fb::LockConflict then), and
+  // that a stop (a signal) breaks off at once; it is rolled back however the save leaves this function
+  // without its commit.
+  fb::WriteTransaction transacao(db);
   QList<ApplyFailure> falhas;
-  try {
-    if (dados.changeCount() > 0) falhas = applyChangeLog(dados, db, tabela, chaves, colunas, comparadas);
-  } catch (...) {
-    db.rollback();
-    throw;
-  }
+  if (dados.changeCount() > 0) falhas = applyChangeLog(dados, transacao, tabela, chaves, colunas, comparadas);
   // A row the server never saw because the connection dropped is no refused row: the save ends as the
   // error it is (the connection message, the shared connection reopened), every change still pending.
   for (const ApplyFailure& falha : falhas) {
     if (erros::conexaoPerdida(falha.message)) {
-      db.rollback();
+      transacao.rollback();
       throw DatabaseError(falha.message, QStringLiteral("gravação de ") + tabela);
     }
   }
   if (!falhas.isEmpty()) {
-    db.rollback();
+    transacao.rollback();
     for (const ApplyFailure& falha : falhas) trataErroGravacao(falha.message);
     if (recusadas) *recusadas = falhas;
     return false;
   }
-  if (!db.commit()) {
-    const QSqlError erro = db.lastError();
-    db.rollback();
-    throw DatabaseError::from(erro, QStringLiteral("confirmação da transação"));
-  }
+  transacao.commit();
   dados.mergeChangeLog();
   return true;
 }

@@ -21,7 +21,9 @@ void trataErroGravacao(const QString& mensagem);
 // in one transaction on `db`. When every row was written: commit, the change log becomes the data and
 // the result is true. Otherwise each refused row is explained, the transaction is rolled back, every
 // change stays pending and the result is false. A failure to start or to commit the transaction
-// throws DatabaseError with the changes still pending. `falhas`, when given, receives the refused rows.
+// throws DatabaseError with the changes still pending; so does a row another user holds for longer than
+// the lock timeout (fb::LockConflict, which says who holds it), and a stop (os::Interrupted). `falhas`,
+// when given, receives the refused rows.
 // `comparadas`: columns whose values as read must still be in the row for it to be changed or deleted (a
 // row changed by another user meanwhile is refused, never overwritten).
 bool gravaAlteracoes(QSqlDatabase db, ClientDataSet& dados, const QString& tabela, const QStringList& chaves,

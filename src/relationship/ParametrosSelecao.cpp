@@ -4,6 +4,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Firebird.h"
+#include "platform/db/WriteTransaction.h"
 #include "platform/db/RowSet.h"
 #include "relationship/Gravacao.h"
 
@@ -52,11 +53,11 @@ QString SelecaoVinculos::valorMarcado() const {
 void SelecaoVinculos::salva() {
   const QString valor = valorMarcado();
   if (valor.isEmpty()) return;
-  fb::exec(db_, QStringLiteral("UPDATE CADCLI SET SIOPE_VINCULO = ?"), {valor});
+  fb::executeWrite(db_, QStringLiteral("UPDATE CADCLI SET SIOPE_VINCULO = ?"), {valor});
 }
 
 void SelecaoVinculos::apaga() {
-  fb::exec(db_, QStringLiteral("UPDATE CADCLI SET SIOPE_VINCULO = NULL"));
+  fb::executeWrite(db_, QStringLiteral("UPDATE CADCLI SET SIOPE_VINCULO = NULL"));
   for (ItemSelecao& item : itens) item.marcado = false;
 }
 
@@ -77,25 +78,16 @@ void SelecaoRecursos::carrega() {
 }
 
 void SelecaoRecursos::salva() {
-  // One transaction: a failure part-way (the server gone) must not leave some sources written.
-  if (!db_.transaction()) throw DatabaseError::from(db_.lastError(), QStringLiteral("início da transação"));
-  try {
-    for (const ItemSelecao& item : itens) {
-      const QString codigo = item.texto.left(tamFon);
-      fb::exec(db_,
-               item.marcado ? QStringLiteral("UPDATE FONCODIGO SET VINCULADO = 'N' WHERE FONCODIGO = ?")
-                            : QStringLiteral("UPDATE FONCODIGO SET VINCULADO = 'S' WHERE FONCODIGO = ?"),
-               {codigo});
-    }
-  } catch (...) {
-    db_.rollback();
-    throw;
+  // One transaction: a failure part-way (the server gone) must not leave some sources written; rolled
+  // back unless committed, and waiting a bounded time for a source another user holds.
+  fb::WriteTransaction transacao(db_);
+  for (const ItemSelecao& item : itens) {
+    const QString codigo = item.texto.left(tamFon);
+    transacao.execute(item.marcado ? QStringLiteral("UPDATE FONCODIGO SET VINCULADO = 'N' WHERE FONCODIGO = ?")
+                                   : QStringLiteral("UPDATE FONCODIGO SET VINCULADO = 'S' WHERE FONCODIGO = ?"),
+                      {codigo});
   }
-  if (!db_.commit()) {
-    const QSqlError erro = db_.lastError();
-    db_.rollback();
-    throw DatabaseError::from(erro, QStringLiteral("confirmação da transação"));
-  }
+  transacao.commit();
 }
 
 // ---- function 365

@@ -3,6 +3,8 @@
 #include <QSqlQuery>
 
 #include "platform/db/Firebird.h"
+#include "platform/db/WriteTransaction.h"
+#include "platform/ui/UserInterface.h"
 #include "relationship/Gravacao.h"
 
 namespace relatorios {
@@ -21,6 +23,9 @@ const QStringList kComparadas = {"NOME",       "TAMANHO", "TIPO",       "MODIFIC
 
 const QDateTime kDiaZero(QDate(1899, 12, 30), QTime(0, 0));
 
+// Writers of layout names take turns on this table (see the header).
+const QString kVez = QStringLiteral("VERSAO");
+
 }  // namespace
 
 ArmazemLayouts::ArmazemLayouts(QSqlDatabase db, const QString& formulario, const QString& componente)
@@ -30,7 +35,7 @@ ArmazemLayouts::ArmazemLayouts(QSqlDatabase db, const QString& formulario, const
 void ArmazemLayouts::carrega() {
   dados_.loadFromSql(db_, kSelecao + QStringLiteral(" ORDER BY NOME, CODIGO"),
                      QVariantMap{{QStringLiteral("FORM"), formulario_}, {QStringLiteral("REPORT"), componente_}});
-  if (!atual_.isEmpty() && !seleciona(atual_)) atual_.clear();
+  if (atual_ && !seleciona(*atual_)) atual_.reset();
 }
 
 LinhaLayout ArmazemLayouts::linhaDe(const ClientDataSet& dados, int linha) {
@@ -61,19 +66,41 @@ QList<LinhaLayout> ArmazemLayouts::padroes() const {
   return resultado;
 }
 
-bool ArmazemLayouts::seleciona(const QString& nome) {
-  if (!dados_.isActive() || !dados_.locate(QStringLiteral("NOME"), nome)) return false;
-  atual_ = nome;
+bool ArmazemLayouts::seleciona(int codigo) {
+  if (!dados_.isActive() || !dados_.locate(QStringLiteral("CODIGO"), codigo)) return false;
+  atual_ = codigo;
   return true;
 }
 
+QList<LinhaLayout> ArmazemLayouts::comNome(const QString& nome) const {
+  QList<LinhaLayout> resultado;
+  for (const LinhaLayout& l : linhas())
+    if (l.nome == nome) resultado << l;
+  return resultado;
+}
+
+bool ArmazemLayouts::seleciona(const QString& nome) {
+  const QList<LinhaLayout> achadas = comNome(nome);
+  return achadas.size() == 1 && seleciona(achadas.first().codigo);
+}
+
+bool ArmazemLayouts::nomeEmUso(const QString& nome, std::optional<int> exceto) const {
+  for (const LinhaLayout& l : comNome(nome))
+    if (!exceto || l.codigo != *exceto) return true;
+  return false;
+}
+
+QString ArmazemLayouts::mensagemNomeEmUso(const QString& nome) {
+  return QStringLiteral("Já existe um layout com o nome \"%1\" neste relatório. Escolha outro nome.").arg(nome);
+}
+
 LinhaLayout ArmazemLayouts::atual() const {
-  if (atual_.isEmpty()) return {};
+  if (!atual_) return {};
   return linhaDe(dados_, dados_.currentRow());
 }
 
 QByteArray ArmazemLayouts::layoutAtual() const {
-  if (atual_.isEmpty()) return {};
+  if (!atual_) return {};
   return dados_.value(QStringLiteral("LAYOUT")).toByteArray();
 }
 
@@ -97,59 +124,94 @@ void ArmazemLayouts::novaLinha(const QString& nome, const QByteArray& layout) {
   dados_.post();
 }
 
-bool ArmazemLayouts::grava() {
+bool ArmazemLayouts::nomeEmUsoNoBanco(const QString& nome, std::optional<int> exceto) const {
+  QSqlQuery q = fb::exec(db_,
+                         QStringLiteral("SELECT COUNT(*) FROM RB_RELATORIOS WHERE PASTA = 0 AND FORMULARIO = ? "
+                                        "AND COMPONENTE = ? AND NOME = ? AND CODIGO <> ?"),
+                         {formulario_, componente_, nome, exceto.value_or(0)});
+  return q.next() && q.value(0).toInt() > 0;
+}
+
+bool ArmazemLayouts::grava(const QString* nome, std::optional<int> exceto) {
   bool gravou = false;
+  bool emUso = false;
   try {
-    gravou = relacionamento::gravaAlteracoes(db_, dados_, kTabela, {QStringLiteral("PASTA"), QStringLiteral("CODIGO")},
-                                             kGravadas, nullptr, kComparadas);
+    std::optional<fb::TableReservation> vez;
+    if (nome) {
+      // Our turn first, then the name looked for in what every earlier turn committed; the turn ends
+      // after this change's commit.
+      vez.emplace(db_, kVez,
+                  QStringLiteral("Outro usuário está gravando layouts de relatório neste momento; tente de novo "
+                                 "em instantes."));
+      emUso = nomeEmUsoNoBanco(*nome, exceto);
+    }
+    if (!emUso)
+      gravou = relacionamento::gravaAlteracoes(db_, dados_, kTabela,
+                                               {QStringLiteral("PASTA"), QStringLiteral("CODIGO")}, kGravadas,
+                                               nullptr, kComparadas);
   } catch (...) {
     dados_.cancelUpdates();
     throw;
   }
   if (!gravou) dados_.cancelUpdates();
   carrega();
+  // Said once the turn is over: the next writer does not wait for the user to read it.
+  if (emUso) ui::showMessage(mensagemNomeEmUso(*nome), QStringLiteral("Validação"), ui::Icon::Warning);
   return gravou;
+}
+
+// The database numbers a new row: after it was stored, it is the row of that name with the highest key.
+void ArmazemLayouts::selecionaNovo(const QString& nome) {
+  std::optional<int> novo;
+  for (const LinhaLayout& l : comNome(nome))
+    if (!novo || l.codigo > *novo) novo = l.codigo;
+  if (novo) seleciona(*novo);
+  else atual_.reset();
 }
 
 bool ArmazemLayouts::inclui(const QString& nome, const QByteArray& layout) {
   if (!dados_.isActive()) carrega();
   novaLinha(nome, layout);
-  atual_ = nome;
-  return grava();
+  atual_.reset();
+  if (!grava(&nome)) return false;
+  selecionaNovo(nome);
+  return true;
 }
 
 bool ArmazemLayouts::copia(const QString& nome) {
-  if (atual_.isEmpty()) return false;
+  if (!atual_) return false;
   const QByteArray layout = layoutAtual();
   novaLinha(nome, layout);
-  atual_ = nome;
-  return grava();
+  atual_.reset();
+  if (!grava(&nome)) return false;
+  selecionaNovo(nome);
+  return true;
 }
 
 bool ArmazemLayouts::alteraLayout(const QByteArray& layout) {
-  if (atual_.isEmpty() || atual().fornecido) return false;
+  if (!atual_ || atual().fornecido) return false;
   dados_.edit();
   dados_.setValue(QStringLiteral("LAYOUT"), layout);
   return grava();
 }
 
 bool ArmazemLayouts::renomeia(const QString& nome) {
-  if (atual_.isEmpty() || atual().fornecido) return false;
+  if (!atual_ || atual().fornecido) return false;
+  const int codigo = *atual_;
   dados_.edit();
   dados_.setValue(QStringLiteral("NOME"), nome);
-  atual_ = nome;
-  return grava();
+  return grava(&nome, codigo);
 }
 
 bool ArmazemLayouts::exclui() {
-  if (atual_.isEmpty() || atual().fornecido) return false;
+  if (!atual_ || atual().fornecido) return false;
   dados_.deleteRecord();
-  atual_.clear();
+  atual_.reset();
   return grava();
 }
 
 bool ArmazemLayouts::marcaPadrao() {
-  if (atual_.isEmpty()) return false;
+  if (!atual_) return false;
   dados_.edit();
   dados_.setValue(QStringLiteral("PADRAO"), QStringLiteral("S"));
   return grava();

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "platform/dataset/ClientDataSet.h"
 
@@ -13,6 +14,13 @@
 // deleted row is matched on every column as it was read except LAYOUT, so a row that another user
 // changed meanwhile is refused (and explained), never overwritten. Layouts supplied with the suite
 // (CHAVE_VANDREL filled) cannot be altered, renamed or deleted; a copy of one can.
+//
+// Rows are known by their key (PASTA 0, CODIGO), never by their name: databases written before names
+// were kept apart may hold two layouts of one name, and each stays reachable. A new name (new row,
+// copy, import, rename) is refused when another layout of the report has it: writers of names take
+// turns (a reservation of the table VERSAO, which only the suite's database updates write), and each
+// looks for the name in the database once its turn has come, so two users, or two processes, giving
+// one name at the same moment cannot both store it.
 namespace relatorios {
 
 struct LinhaLayout {
@@ -38,16 +46,23 @@ class ArmazemLayouts {
   // The rows marked as default ("PADRAO = 'S'"), read from the database, in name order.
   QList<LinhaLayout> padroes() const;
 
-  // Makes the row of that name current; false when there is none.
+  // Makes the row of that key current; false when there is none.
+  bool seleciona(int codigo);
+  // Makes the one row of that name current; false when no row, or more than one, has it.
   bool seleciona(const QString& nome);
-  bool temAtual() const { return !atual_.isEmpty(); }
+  // The rows of that name (more than one only in a database written before names were kept apart).
+  QList<LinhaLayout> comNome(const QString& nome) const;
+  // Whether another row than `exceto` has that name, among the rows read.
+  bool nomeEmUso(const QString& nome, std::optional<int> exceto = std::nullopt) const;
+  static QString mensagemNomeEmUso(const QString& nome);
+  bool temAtual() const { return atual_.has_value(); }
   LinhaLayout atual() const;
   QByteArray layoutAtual() const;
   // The stored template of a row, read from the database; empty when there is no such row.
   QByteArray layoutDe(int codigo) const;
 
-  // Each write returns true when the database took it; a refused row has been explained to the user,
-  // nothing was changed and the rows are read again.
+  // Each write returns true when the database took it; a refused row, or a name another layout of the
+  // report has, has been explained to the user, nothing was changed and the rows are read again.
   bool inclui(const QString& nome, const QByteArray& layout);   // PADRAO "N", TIPO 1, MODIFICADO now
   bool copia(const QString& nome);                              // the current row's LAYOUT under a new name
   bool alteraLayout(const QByteArray& layout);                  // current row
@@ -66,14 +81,18 @@ class ArmazemLayouts {
 
  private:
   void novaLinha(const QString& nome, const QByteArray& layout);
-  bool grava();
+  // Sends the pending change. With `nome`, the change gives a row that name (`exceto` the row itself on
+  // a rename): it is refused when another row of the report has it in the database.
+  bool grava(const QString* nome = nullptr, std::optional<int> exceto = std::nullopt);
+  bool nomeEmUsoNoBanco(const QString& nome, std::optional<int> exceto) const;
+  void selecionaNovo(const QString& nome);
   static LinhaLayout linhaDe(const ClientDataSet& dados, int linha);
 
   QSqlDatabase db_;
   QString formulario_;
   QString componente_;
   ClientDataSet dados_;
-  QString atual_;  // name of the current row
+  std::optional<int> atual_;  // CODIGO of the current row
 };
 
 }  // namespace relatorios

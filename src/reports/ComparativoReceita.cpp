@@ -15,6 +15,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/core/Outcomes.h"
 #include "platform/ui/UserInterface.h"
+#include "reports/LayoutCompativel.h"
 #include "reports/TdmRelatorios.h"
 
 namespace relatorios {
@@ -106,7 +107,9 @@ void ComparativoReceita::configuraGrupos(const EscolhasReceita& e) {
   const int nivel = Tdm::nivelReceita();
   QStringList ordem;
   for (int i = 0; i < itensNivelReceita().size(); ++i) {
-    report::Group& grupo = *r.groups().at(i);
+    if (i >= int(r.groups().size()))
+      throw AppError(QStringLiteral("O layout não tem o grupo %1 (nível \"%2\").").arg(i + 1).arg(itensNivelReceita()[i]));
+    report::Group& grupo = *r.groups()[i];
     grupo.header().visible = false;
     const bool marcado = i < e.niveis.size() && e.niveis[i];
     if (!marcado) {
@@ -167,7 +170,12 @@ void ComparativoReceita::carregaDados(const EscolhasReceita& e, const FiltroSql&
       f.texto + QStringLiteral(" ");
   QVariantList valores{inicio, fim};
   valores += f.valores;
-  RowSet linhas = dm_.consultaExercicio(sql, valores);
+  RowSet linhas;
+  const auto le = [&](Tdm& dm) { linhas = dm.consultaExercicio(sql, valores); };
+  if (consultas)
+    consultas(le);
+  else
+    le(dm_);
   // SALDO: what is still to be collected.
   linhas.fields << QStringLiteral("SALDO");
   const int atual = linhas.fieldIndex(QStringLiteral("ORCADA_ATUAL"));
@@ -211,6 +219,11 @@ Recusa ComparativoReceita::Imprimir(const EscolhasReceita& e, const SaidaRelator
                       ui::Icon::Warning);
       return Recusa::Empresa;
     }
+    // A code of no entity would print an empty report as if it were the one asked for.
+    if (const QString recusa = entidade::recusa(dm_, e.empresa.trimmed()); !recusa.isEmpty()) {
+      ui::showMessage(recusa, kAtencao, ui::Icon::Warning);
+      return Recusa::Empresa;
+    }
     condicaoEntidade = QStringLiteral(" RECDIS.EMPRESA=") + QString::number(e.empresa.trimmed().toInt());
     xmldb::VerificaAssinatura(dm_, e.empresa.trimmed());
   } else {
@@ -235,10 +248,17 @@ Recusa ComparativoReceita::Imprimir(const EscolhasReceita& e, const SaidaRelator
     ui::showMessage(QStringLiteral("Especifique pelo menos um totalizador!"), kAtencao, ui::Icon::Warning);
     return Recusa::Niveis;
   }
-  dataValida(e.dataInicial, QStringLiteral("data inicial"));
-  dataValida(e.dataFinal, QStringLiteral("data final"));
+  if (const QString recusa = funcoes::recusaPeriodo(dataValida(e.dataInicial, QStringLiteral("data inicial")),
+                                                    dataValida(e.dataFinal, QStringLiteral("data final")));
+      !recusa.isEmpty()) {
+    ui::showMessage(recusa, kAtencao, ui::Icon::Warning);
+    return Recusa::DataFinal;
+  }
   // 4. Signatories; 5. the stored layout.
   carregaCargos(e);
+  // A layout the report cannot print with (one the layout manager loaded for its preview) gives way to the
+  // built-in one before the stored default is looked for.
+  trocaLayoutQueNaoServe(r, montaLayoutReceita);
   TdmRelatorios layouts(dm_);
   if (e.layout.isEmpty())
     layouts.CarregarLayoutPadrao(kFormulario, r);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -80,6 +81,10 @@ class ComparativoReceita {
   // The signatory fields offered to layouts.
   static QStringList camposCargos();
 
+  // Runs the report's query: by default at once on the window's own context; a window hands it to a
+  // StoppableWork (a context of its own on a thread of its own), so that its "Cancelar" can stop it.
+  std::function<void(const std::function<void(Tdm&)>&)> consultas;
+
  private:
   Tdm& dm_;
   std::unique_ptr<report::Report> relatorio_;
@@ -87,5 +92,8 @@ class ComparativoReceita {
 
 // The built-in layout of relatorio2 (landscape Letter, seventeen groups, summary "TOTAL").
 void montaLayoutReceita(report::Report& relatorio);
+// What a layout of relatorio2 lacks for a print: groups 1 .. 17 (one per item of "Totalizar pelo Nível",
+// taken by position) and the column heading "pcodigo". Empty when it fits.
+QStringList faltasLayoutReceita(const report::Report& candidato);
 
 }  // namespace relatorios

@@ -35,7 +35,8 @@ bool dataVazia(const QString& texto) {
 
 QString condicaoEmpresa(const QString& empresa) {
   if (!sql::isInteger(empresa))
-    throw ConversionError('\'' + empresa.trimmed() + QStringLiteral("' is not a valid integer value"));
+    throw ConversionError(QStringLiteral("Entidade inválida: \"") + empresa.trimmed() +
+                          QStringLiteral("\" não é um código de entidade (informe só números)."));
   return QStringLiteral(" DESDIS.EMPRESA=") + QString::number(empresa.trimmed().toLongLong());
 }
 
@@ -56,8 +57,12 @@ QString MontaFiltro(const Opcoes& o, const QString& condicaoEntidade) {
 
   if (!o.edVingrupo.trimmed().isEmpty()) condicoes << comecaCom(QStringLiteral("A.VINGRUPO"), o.edVingrupo);
   if (!o.edVinCodigo.trimmed().isEmpty()) condicoes << comecaCom(QStringLiteral("A.VINCODIGO"), o.edVinCodigo);
-  if (!o.Edinduso.trimmed().isEmpty())
+  if (!o.Edinduso.trimmed().isEmpty()) {
+    if (!sql::isInteger(o.Edinduso))
+      throw ConversionError(QStringLiteral("Fonte (FonId.) inválida: \"") + o.Edinduso.trimmed() +
+                            QStringLiteral("\" não é um código de fonte (informe só números)."));
     condicoes << QStringLiteral("DESDIS.FONINDUSO = ") + sql::quoted(o.Edinduso.trimmed());
+  }
   if (!o.edfongrupo.trimmed().isEmpty())
     condicoes << QStringLiteral("DESDIS.FONGRUPO = ") + sql::quoted(o.edfongrupo.trimmed());
   if (!o.EdFonteSTN.trimmed().isEmpty())

@@ -6,6 +6,7 @@
 #include "platform/core/Outcomes.h"
 #include "platform/text/Windows1252.h"
 #include "platform/ui/UserInterface.h"
+#include "reports/LayoutCompativel.h"
 
 namespace relatorios {
 namespace {
@@ -21,21 +22,27 @@ void nomeInvalido() {
 // under another name (or taken for one that exists).
 constexpr int kTamanhoNome = 60;
 
-// A name the store can keep as typed; otherwise its message.
-bool nomeAceito(const QString& nome) {
+void avisoNome(const QString& texto) { ui::showMessage(texto, QStringLiteral("Validação"), ui::Icon::Warning); }
+
+// A name the store can keep as typed, on one line; otherwise its message.
+bool nomeValido(const QString& nome) {
   if (nome.isEmpty()) {
     nomeInvalido();
     return false;
   }
   if (nome.size() > kTamanhoNome) {
-    ui::showMessage(QStringLiteral("O nome do relatório pode ter no máximo %1 caracteres.").arg(kTamanhoNome),
-                    QStringLiteral("Validação"), ui::Icon::Warning);
+    avisoNome(QStringLiteral("O nome do relatório pode ter no máximo %1 caracteres.").arg(kTamanhoNome));
     return false;
+  }
+  for (const QChar c : nome) {
+    if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+      avisoNome(QStringLiteral("O nome do relatório não pode ter quebras de linha nem caracteres de controle."));
+      return false;
+    }
   }
   // The database keeps text in Windows-1252: a character outside it would be refused by the engine.
   if (text::fromWindows1252(text::toWindows1252(nome)) != nome) {
-    ui::showMessage(QStringLiteral("O nome do relatório tem caracteres que a base de dados não guarda."),
-                    QStringLiteral("Validação"), ui::Icon::Warning);
+    avisoNome(QStringLiteral("O nome do relatório tem caracteres que a base de dados não guarda."));
     return false;
   }
   return true;
@@ -63,16 +70,30 @@ GerenciadorLayout::GerenciadorLayout(QSqlDatabase db, const QString& formulario,
 
 void GerenciadorLayout::PreencheRelatorios() { armazem_.carrega(); }
 
-bool GerenciadorLayout::Seleciona(const QString& nome) {
-  if (!armazem_.seleciona(nome)) return false;
+bool GerenciadorLayout::Seleciona(int codigo) {
+  if (!armazem_.seleciona(codigo)) return false;
   try {
-    relatorio_.loadTemplate(armazem_.layoutAtual());
+    carregaLayout(relatorio_, armazem_.layoutAtual());
     return true;
   } catch (const report::TemplateError& e) {
-    ui::showMessage(QStringLiteral("O layout \"%1\" não pôde ser lido:\n%2").arg(nome, e.message()),
+    ui::showMessage(QStringLiteral("O layout \"%1\" não pôde ser lido:\n%2").arg(armazem_.atual().nome, e.message()),
                     QStringLiteral("Atenção"), ui::Icon::Warning);
     return false;
   }
+}
+
+bool GerenciadorLayout::Seleciona(const QString& nome) {
+  const QList<LinhaLayout> achadas = armazem_.comNome(nome);
+  return achadas.size() == 1 && Seleciona(achadas.first().codigo);
+}
+
+bool GerenciadorLayout::nomeAceito(const QString& nome, std::optional<int> exceto) {
+  if (!nomeValido(nome)) return false;
+  if (armazem_.nomeEmUso(nome, exceto)) {
+    avisoNome(ArmazemLayouts::mensagemNomeEmUso(nome));
+    return false;
+  }
+  return true;
 }
 
 std::optional<QString> GerenciadorLayout::perguntaNome(const QString& prompt, const QString& inicial) {
@@ -90,7 +111,7 @@ std::optional<QString> GerenciadorLayout::nomeNovo() {
       cancelado();
       return std::nullopt;
     }
-    if (nomeAceito(nome->trimmed())) return nome->trimmed();
+    if (nomeAceito(nome->trimmed(), std::nullopt)) return nome->trimmed();
   }
 }
 
@@ -114,6 +135,14 @@ bool GerenciadorLayout::NovoRelatorio() {
       throw AppError(QStringLiteral("Falha ao Restaurar Layout Laser"));
     }
   }
+  // What the reference report holds may be a layout the preview loaded, one the report cannot print with.
+  const QStringList faltas = faltasNoLayout(relatorio_, relatorio_);
+  if (!faltas.isEmpty()) {
+    ui::showMessage(QStringLiteral("O layout em uso não serve para este relatório; falta: %1. Nada foi gravado.")
+                        .arg(listaFaltas(faltas)),
+                    QStringLiteral("Atenção"), ui::Icon::Warning);
+    return false;
+  }
   const QByteArray layout = relatorio_.templateBytes();
   const std::optional<QString> nome = nomeNovo();
   if (!nome) return false;
@@ -125,13 +154,22 @@ bool GerenciadorLayout::Alterar() {
   if (protegido(QStringLiteral("Esse Relatório não Pode Sofrer Alteração"),
                 QStringLiteral("Se Desejar Altera-lo Clique em \"Opções\" >> \"Copiar\" e Salve com outro nome!")))
     return false;
-  if (!Seleciona(armazem_.atual().nome)) return false;
+  if (!Seleciona(armazem_.atual().codigo)) return false;
   ui::port().openWindow({QStringLiteral("TDesignerRelatorio"),
                          {{QStringLiteral("relatorio"), QVariant::fromValue(static_cast<void*>(&relatorio_))}}});
   const ui::Button resposta =
       ui::showMessage(QStringLiteral("Deseja Salvar as Alterações feitas no Relatório Selecionado?"),
                       QStringLiteral("Salvar alterações"), ui::Icon::Question, ui::Yes | ui::No, ui::Yes);
   if (resposta != ui::Yes) return false;
+  // A layout the report's program cannot print with is not stored.
+  const QStringList faltas = faltasNoLayout(relatorio_, relatorio_);
+  if (!faltas.isEmpty()) {
+    ui::showMessage(QStringLiteral("O layout alterado não serve para este relatório; falta: %1. As alterações não "
+                                   "foram salvas.")
+                        .arg(listaFaltas(faltas)),
+                    QStringLiteral("Atenção"), ui::Icon::Warning);
+    return false;
+  }
   return armazem_.alteraLayout(relatorio_.templateBytes());
 }
 
@@ -143,9 +181,9 @@ bool GerenciadorLayout::Excluir() {
   if (ui::showMessage(QStringLiteral("Confirma Exclusão do Relatório Selecionado?"), QStringLiteral("Excluir Relatório"),
                       ui::Icon::Question, ui::Yes | ui::No, ui::Yes) != ui::Yes)
     return false;
-  const QString nome = armazem_.atual().nome;
+  const int codigo = armazem_.atual().codigo;
   armazem_.carrega();
-  if (!armazem_.seleciona(nome)) {
+  if (!armazem_.seleciona(codigo)) {
     ui::showMessage(QStringLiteral("Falha ao Tentar Excluir Relatório"), QStringLiteral("Falha Excluir"),
                     ui::Icon::Error);
     return false;
@@ -160,7 +198,7 @@ bool GerenciadorLayout::Renomear() {
     return false;
   const std::optional<QString> nome = perguntaNome(QStringLiteral("Novo nome do Relatório"), armazem_.atual().nome);
   if (!nome) return false;
-  if (!nomeAceito(nome->trimmed())) return false;
+  if (!nomeAceito(nome->trimmed(), armazem_.atual().codigo)) return false;
   return armazem_.renomeia(nome->trimmed());
 }
 
@@ -177,7 +215,7 @@ QString GerenciadorLayout::NomeArquivoProposto() const {
 
 bool GerenciadorLayout::SalvarEmArquivo(const QString& caminho) {
   if (!selecionado(true)) return false;
-  if (!Seleciona(armazem_.atual().nome)) return false;
+  if (!Seleciona(armazem_.atual().codigo)) return false;
   relatorio_.saveTemplateToFile(caminho);
   return true;
 }
@@ -188,17 +226,24 @@ bool GerenciadorLayout::CarregarDeArquivo(const QString& caminho) {
     cancelado();
     return false;
   }
-  if (nome->trimmed().isEmpty()) {
-    nomeInvalido();
-    return false;
-  }
+  if (!nomeAceito(nome->trimmed(), std::nullopt)) return false;
   QFile arquivo(caminho);
   if (!arquivo.open(QIODevice::ReadOnly))
     throw AppError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(caminho, arquivo.errorString()));
   if (arquivo.size() > report::kTemplateMaxBytes)
     throw report::TemplateError(QStringLiteral("Modelo de relatório inválido: o arquivo \"%1\" é grande demais.").arg(caminho));
   const QByteArray bytes = arquivo.readAll();
-  relatorio_.loadTemplate(bytes);  // a file that is no valid template stops here: nothing is stored
+  // A file that is no valid template stops here (TemplateError); one that lacks what the report's
+  // program adjusts is refused by name of what it lacks. Either way nothing is stored.
+  const QStringList faltas = faltasNoLayout(relatorio_, bytes);
+  if (!faltas.isEmpty()) {
+    ui::showMessage(QStringLiteral("O layout do arquivo \"%1\" não serve para este relatório; falta: %2. Nada foi "
+                                   "gravado.")
+                        .arg(caminho, listaFaltas(faltas)),
+                    QStringLiteral("Atenção"), ui::Icon::Warning);
+    return false;
+  }
+  carregaLayout(relatorio_, bytes);
   return armazem_.inclui(nome->trimmed(), bytes);
 }
 

@@ -27,8 +27,10 @@ class GerenciadorLayout {
   const QString& arquivo() const { return arquivo_; }
 
   void PreencheRelatorios();  // reads the rows again
-  // Makes the row current and loads its layout into the working report; a layout that is no valid
-  // template is reported and the working report keeps its layout (false then).
+  // Makes the row of that key current and loads its layout into the working report; a layout that is no
+  // valid template is reported and the working report keeps its layout (false then).
+  bool Seleciona(int codigo);
+  // The same for the one row of that name (false when none or several have it).
   bool Seleciona(const QString& nome);
 
   bool NovoRelatorio();   // "Incluir"
@@ -36,6 +38,10 @@ class GerenciadorLayout {
   bool Excluir();
   bool Renomear();
   bool Copiar();
+  // A new name (new row, copy, import, rename) must fit the column, stay on one line and be new in the
+  // report; the store checks the last point again when it writes. A layout that lacks what the report's
+  // program adjusts (Report::layoutRequirements) never enters the store: `NovoRelatorio` and
+  // `CarregarDeArquivo` refuse it, naming what it lacks, and `Alterar` does not store it.
   // "Salvar em Arquivo": the file name proposed for the selected layout ("<name without symbols>.RTM").
   QString NomeArquivoProposto() const;
   bool SalvarEmArquivo(const QString& caminho);
@@ -46,6 +52,8 @@ class GerenciadorLayout {
 
  private:
   bool protegido(const QString& linha1, const QString& linha2);
+  // A name that can be stored for a row other than `exceto`; otherwise its message.
+  bool nomeAceito(const QString& nome, std::optional<int> exceto);
   std::optional<QString> perguntaNome(const QString& prompt, const QString& inicial);
   std::optional<QString> nomeNovo();  // asked until not blank; nullopt when cancelled (message shown)
   bool selecionado(bool avisa);

@@ -1,5 +1,7 @@
 #include "reports/LayoutDespesa.h"
 
+#include <optional>
+
 namespace layoutdespesa {
 namespace {
 
@@ -147,6 +149,26 @@ const QStringList& colunasValor() {
 
 QString grupo(int i) { return QStringLiteral("ppGroup%1").arg(21 + i); }
 
+QStringList faltas(const Report& r) {
+  QStringList f;
+  for (int i = 0; i <= 12; ++i)
+    if (!r.findGroup(grupo(i))) f << QStringLiteral("o grupo \"%1\"").arg(grupo(i));
+  const auto exige = [&](const QString& nome, const char* oQue, std::optional<ComponentKind> tipo) {
+    const Component* c = r.find(nome);
+    if (!c) f << QStringLiteral("%1 \"%2\"").arg(QString::fromUtf8(oQue), nome);
+    else if (tipo && c->kind() != *tipo)
+      f << QStringLiteral("\"%1\" como %2").arg(nome, QString::fromUtf8(oQue).section(QLatin1Char(' '), 1));
+  };
+  for (int i = 0; i < 12; ++i) {
+    const QString n = QString::number(i);
+    exige(QStringLiteral("DESC") + n, "o rótulo", ComponentKind::Label);
+    exige(QStringLiteral("COD") + n, "o campo", ComponentKind::DataField);
+    exige(QStringLiteral("NOME") + n, "o campo", ComponentKind::DataField);
+    exige(QStringLiteral("Ret%1").arg(i + 1, 2, 10, QLatin1Char('0')), "o componente", std::nullopt);
+  }
+  return f;
+}
+
 std::unique_ptr<Report> Relatorio() {
   auto r = std::make_unique<Report>();
   r->name = QStringLiteral("Relatorio");
@@ -157,6 +179,7 @@ std::unique_ptr<Report> Relatorio() {
   r->noData = NoDataBehavior::BlankReport;
   r->print.maximized = true;
   r->dataPipelineName = QStringLiteral("query2");
+  r->layoutRequirements = faltas;
   cabecalho(*r);
   for (int i = 0; i < 12; ++i) nivel(*r, i);
   nivelFicha(*r);

@@ -25,6 +25,11 @@ const QStringList& colunasValor();
 // Name of group level i (0 .. 12).
 QString grupo(int i);
 
+// The built-in layout; its layoutRequirements is `faltas`.
 std::unique_ptr<report::Report> Relatorio();
+
+// What a layout of this report lacks for a print: the thirteen groups, and on each of the twelve levels
+// the caption label, the code and name fields and the background. Empty when it fits.
+QStringList faltas(const report::Report& candidato);
 
 }  // namespace layoutdespesa

@@ -105,6 +105,17 @@ void grupo(report::Report& r, int i, const QString& item) {
 
 }  // namespace
 
+QStringList faltasLayoutReceita(const report::Report& r) {
+  QStringList faltas;
+  const QStringList& itens = itensNivelReceita();
+  for (int i = int(r.groups().size()); i < itens.size(); ++i)
+    faltas << QStringLiteral("o grupo %1 (nível \"%2\")").arg(i + 1).arg(itens[i]);
+  const report::Component* codigo = r.find(QStringLiteral("pcodigo"));
+  if (!codigo) faltas << QStringLiteral("o rótulo \"pcodigo\"");
+  else if (codigo->kind() != report::ComponentKind::Label) faltas << QStringLiteral("\"pcodigo\" como rótulo");
+  return faltas;
+}
+
 void montaLayoutReceita(report::Report& r) {
   r.resetLayout();
   r.name = QStringLiteral("relatorio2");
@@ -113,6 +124,7 @@ void montaLayoutReceita(report::Report& r) {
   r.noData = report::NoDataBehavior::BlankReport;
   r.dataPipelineName = QStringLiteral("query2");
   r.print.maximized = true;
+  r.layoutRequirements = faltasLayoutReceita;
   cabecalhoDePagina(r);
   for (int i = 0; i < itensNivelReceita().size(); ++i) grupo(r, i, itensNivelReceita()[i]);
   r.detail().height = 4;

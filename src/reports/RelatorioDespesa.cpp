@@ -1,14 +1,20 @@
 #include "reports/RelatorioDespesa.h"
 
+#include "data/Entidade.h"
 #include "data/FontesRelatorio.h"
+#include "data/Funcoes.h"
 #include "data/ImprimeRelatorio.h"
 #include "data/Tdm.h"
 #include "data/XmlDocumentos.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Firebird.h"
+#include "platform/db/WriteTransaction.h"
+#include "platform/os/StopRequest.h"
 #include "platform/core/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 #include "reports/AgrupamentosDespesa.h"
 #include "reports/ConsultaDespesa.h"
+#include "reports/LayoutCompativel.h"
 #include "reports/LayoutDespesa.h"
 #include "reports/TdmRelatorios.h"
 
@@ -18,30 +24,28 @@ const QString kAtencao = QStringLiteral("Atenção");
 const QString kLerReserva = QStringLiteral("SELECT RD_DESPESANIVEL AS RD FROM CADCLI ");
 const QColor kDestaque(171, 192, 214);
 
-// Puts the reserve flag back as it was read, however the queries end.
-class ReservaRestaurada {
+// The reserve flag for the queries: set inside a transaction of their own on the exercise connection,
+// which DESPESA_NIVEL reads it in, and rolled back when they end. The change is never committed, so no
+// other user ever sees it and no way this process ends (an error, a signal, SIGKILL, a power cut) can
+// leave it behind: the engine undoes a transaction whose process is gone.
+class ReservaDasConsultas {
  public:
-  ReservaRestaurada(Tdm& dm, QVariant lido) : dm_(dm), lido_(std::move(lido)) {}
-  ~ReservaRestaurada() {
+  ReservaDasConsultas(QSqlDatabase db, bool comReserva) : db_(std::move(db)) {
+    if (!db_.transaction()) throw DatabaseError::from(db_.lastError(), QStringLiteral("início da transação"));
     try {
-      restaura();
+      fb::exec(db_, comReserva ? QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = 'T' ")
+                               : QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = 'F' "));
     } catch (...) {
-      // the error that ended the queries is the one the user sees
+      db_.rollback();
+      throw;
     }
   }
-  void restaura() {
-    if (feito_) return;
-    feito_ = true;
-    const QVariant valor = lido_.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(lido_.toString().left(1));
-    fb::exec(dm_.Conexao(), QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = ?"), {valor});
-  }
-  ReservaRestaurada(const ReservaRestaurada&) = delete;
-  ReservaRestaurada& operator=(const ReservaRestaurada&) = delete;
+  ~ReservaDasConsultas() { db_.rollback(); }
+  ReservaDasConsultas(const ReservaDasConsultas&) = delete;
+  ReservaDasConsultas& operator=(const ReservaDasConsultas&) = delete;
 
  private:
-  Tdm& dm_;
-  QVariant lido_;
-  bool feito_ = false;
+  QSqlDatabase db_;
 };
 
 }  // namespace
@@ -61,7 +65,7 @@ bool TRelatorioDespesa::FormShow() {
 }
 
 void TRelatorioDespesa::FormClose() {
-  fb::exec(dm_.Conexao(), QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = ?"), {rd_});
+  fb::executeWrite(dm_.Conexao(), QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = ?"), {rd_});
 }
 
 void TRelatorioDespesa::mensagem(const QString& texto) {
@@ -126,25 +130,37 @@ void TRelatorioDespesa::consulta(const filtrodespesa::Opcoes& o, const QString& 
   mensagem(QStringLiteral("Calculando relatório. Aguarde..."));
   ui::port().processEvents();
 
-  // The reserve flag as stored now, set for the queries and put back however they end.
-  const QVariant lido = dm_.consultaExercicio(kLerReserva).value(0, QStringLiteral("RD"));
-  ReservaRestaurada reserva(dm_, lido);
-  fb::exec(dm_.Conexao(), o.ckReserva ? QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = 'T' ")
-                                      : QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = 'F' "));
   ui::port().beginWait(QString());
   struct FimDaEspera {
     ~FimDaEspera() { ui::port().endWait(); }
   } fimDaEspera;
-  if (etapa) etapa(QStringLiteral("Consultando a despesa do período"));
-  query2_ = consultadespesa::abre(dm_, inicio, fim, filtro);
+  const QString etapaDaConsulta = QStringLiteral("Consultando a despesa do período");
+  std::shared_ptr<report::RowSetPipeline> dados;
+  // The reserve flag as the queries see it, set on the connection that runs them (in the window, a worker's
+  // own); the stored value is never changed.
+  if (consultas) {
+    if (etapa) etapa(etapaDaConsulta);
+    consultas([&](Tdm& dm) {
+      ReservaDasConsultas reserva(dm.Conexao(), o.ckReserva);
+      dados = consultadespesa::abre(dm, inicio, fim, filtro);
+    });
+  } else {
+    ReservaDasConsultas reserva(dm_.Conexao(), o.ckReserva);
+    if (etapa) etapa(etapaDaConsulta);
+    dados = consultadespesa::abre(dm_, inicio, fim, filtro);
+  }
+  query2_ = std::move(dados);
   inicio_ = inicio;
   fim_ = fim;
-  reserva.restaura();
 }
 
 bool TRelatorioDespesa::prepara(const filtrodespesa::Opcoes& o) {
   report::Report& r = *relatorio_;
   fecha();
+  // A layout the report cannot print with (one the layout manager loaded for its preview) gives way to the
+  // built-in one before the stored default is looked for.
+  relatorios::trocaLayoutQueNaoServe(
+      r, [](report::Report& relatorio) { relatorio.copyLayoutFrom(*layoutdespesa::Relatorio()); });
   if (CarregarLayoutPadrao) CarregarLayoutPadrao(r);
 
   // Groupings.
@@ -166,6 +182,12 @@ bool TRelatorioDespesa::prepara(const filtrodespesa::Opcoes& o) {
   if (o.REntidade == filtrodespesa::Escopo::Entidade) {
     if (o.editempresa.trimmed().isEmpty()) {
       ui::showMessage(QStringLiteral("Empresa deve ser informada!"), kAtencao, ui::Icon::Warning);
+      return false;
+    }
+    // A code of no entity would print an empty report as if it were the one asked for.
+    if (const QString recusa = entidade::recusa(dm_, o.editempresa.trimmed()); !recusa.isEmpty()) {
+      ui::showMessage(recusa, kAtencao, ui::Icon::Warning);
+      if (foco) foco(QStringLiteral("editempresa"));
       return false;
     }
     condicaoEntidade = filtrodespesa::condicaoEmpresa(o.editempresa);
@@ -195,8 +217,12 @@ bool TRelatorioDespesa::prepara(const filtrodespesa::Opcoes& o) {
     if (foco) foco(QStringLiteral("DATAFINAL"));
     return false;
   }
-  filtrodespesa::data(o.DATAINICIAL);
-  filtrodespesa::data(o.DATAFINAL);
+  if (const QString recusa = funcoes::recusaPeriodo(filtrodespesa::data(o.DATAINICIAL), filtrodespesa::data(o.DATAFINAL));
+      !recusa.isEmpty()) {
+    ui::showMessage(recusa, kAtencao, ui::Icon::Warning);
+    if (foco) foco(QStringLiteral("DATAFINAL"));
+    return false;
+  }
 
   configuraProcessado(o.chprocessado);
 

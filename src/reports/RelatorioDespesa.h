@@ -15,8 +15,9 @@ class Tdm;
 // and the building of the report at "&Imprimir" (checks, groupings, entity scope, processed split,
 // filter, the three queries with the reserve flag set for their time, the built-in or stored layout).
 //
-// The reserve flag is a setting of the whole suite: it is changed only while the queries run and is put
-// back, exactly as it was read (NULL included), however the print ends.
+// The reserve flag is a setting of the whole suite: the queries see it set as the window asks, inside
+// their own transaction, which is rolled back; the stored value (NULL included) never changes, however
+// the print or the process ends.
 class TRelatorioDespesa {
  public:
   explicit TRelatorioDespesa(Tdm& dm);
@@ -65,6 +66,9 @@ class TRelatorioDespesa {
   std::function<void(const QString&)> etapa;
   // Focus to a control ("DATAINICIAL", "DATAFINAL") after a refused date.
   std::function<void(const QString&)> foco;
+  // Runs the report's queries: by default at once on the window's own context; a window hands them to a
+  // StoppableWork (a context of its own on a thread of its own), so that its "Cancelar" can stop them.
+  std::function<void(const std::function<void(Tdm&)>&)> consultas;
 
   static const QString kTitulo;  // "COMPARATIVO DA DESPESA AUT./REALIZ."
   // The window's name, under which its layouts are stored.

@@ -11,19 +11,29 @@
 #include "platform/ui/UserInterface.h"
 #include "reports/ArmazemLayouts.h"
 #include "reports/GerenciadorLayout.h"
+#include "reports/LayoutCompativel.h"
 
 namespace relatorios {
 
 TdmRelatorios::TdmRelatorios(Tdm& dm) : dm_(dm) {}
 
 bool TdmRelatorios::aplica(report::Report& relatorio, const QByteArray& layout, const QString& nome) {
+  const QString original = QStringLiteral("; o relatório sai com o layout original.");
   try {
-    relatorio.loadTemplate(layout);
+    const QStringList faltas = faltasNoLayout(relatorio, layout);
+    if (!faltas.isEmpty()) {
+      ui::showMessage(QStringLiteral("O layout \"%1\" guardado no banco de dados não serve para este relatório e não "
+                                     "será usado").arg(nome) +
+                          original + QStringLiteral("\nFalta: ") + listaFaltas(faltas),
+                      QStringLiteral("Atenção"), ui::Icon::Warning);
+      return false;
+    }
+    carregaLayout(relatorio, layout);
     return true;
   } catch (const report::TemplateError& e) {
-    ui::showMessage(QStringLiteral("O layout \"%1\" guardado no banco de dados não pôde ser lido e não será usado; "
-                                   "o relatório sai com o layout original.\n%2")
-                        .arg(nome, e.message()),
+    ui::showMessage(QStringLiteral("O layout \"%1\" guardado no banco de dados não pôde ser lido e não será usado")
+                            .arg(nome) +
+                        original + QStringLiteral("\n") + e.message(),
                     QStringLiteral("Atenção"), ui::Icon::Warning);
     return false;
   }
@@ -45,7 +55,15 @@ QString TdmRelatorios::CarregarLayoutPadrao(const QString& formulario, report::R
     }
     const ui::WindowResult escolha = ui::port().openWindow(
         {QStringLiteral("TFRelatorioImp"), {{QStringLiteral("nomes"), nomes}, {QStringLiteral("datas"), datas}}});
-    const int i = escolha.confirmed ? nomes.indexOf(escolha.values.value(QStringLiteral("NOME")).toString()) : -1;
+    // The line picked (two defaults may share a name in an older database), else the name.
+    int i = -1;
+    if (escolha.confirmed) {
+      bool numero = false;
+      const int linha = escolha.values.value(QStringLiteral("LINHA")).toInt(&numero);
+      i = numero && linha >= 0 && linha < padroes.size()
+              ? linha
+              : int(nomes.indexOf(escolha.values.value(QStringLiteral("NOME")).toString()));
+    }
     if (i < 0) {
       ui::showMessage(QStringLiteral("Selecione um layout deseja usar para imprimir!"), QStringLiteral("Atenção"),
                       ui::Icon::Information);
@@ -62,9 +80,20 @@ QString TdmRelatorios::CarregarLayoutPadrao(const QString& formulario, report::R
 void TdmRelatorios::CarregarLayout(const QString& formulario, report::Report& relatorio, const QString& nome) {
   ArmazemLayouts armazem(dm_.Conexao(), formulario, relatorio.name);
   armazem.carrega();
-  if (!armazem.seleciona(nome))
-    throw AppError(QStringLiteral("Layout \"%1\" não encontrado para este relatório.").arg(nome));
-  relatorio.loadTemplate(armazem.layoutAtual());  // an invalid one raises TemplateError, the report unchanged
+  const QList<LinhaLayout> achadas = armazem.comNome(nome);
+  if (achadas.isEmpty()) throw AppError(QStringLiteral("Layout \"%1\" não encontrado para este relatório.").arg(nome));
+  if (achadas.size() > 1)
+    throw AppError(QStringLiteral("Há %1 layouts com o nome \"%2\" neste relatório; dê a cada um um nome próprio "
+                                  "(gerenciador de layouts, \"Renomear\") para escolher um deles.")
+                       .arg(achadas.size())
+                       .arg(nome));
+  armazem.seleciona(achadas.first().codigo);
+  const QByteArray layout = armazem.layoutAtual();
+  // An invalid one raises TemplateError, one that does not fit AppError; the report is unchanged.
+  const QStringList faltas = faltasNoLayout(relatorio, layout);
+  if (!faltas.isEmpty())
+    throw AppError(QStringLiteral("O layout \"%1\" não serve para este relatório; falta: %2.").arg(nome, listaFaltas(faltas)));
+  carregaLayout(relatorio, layout);
   carimba(relatorio, armazem.numeroScript());
 }
 

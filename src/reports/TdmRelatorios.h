@@ -9,7 +9,7 @@ class Tdm;
 // The report-layout module: loads the stored default layout of a report before each print and opens
 // the layout manager. Windows are asked for through the ui ports:
 //   "TFRelatorioImp"  params "nomes", "datas" (the default layouts, in name order);
-//                     values "NOME" (the one to print with)
+//                     values "LINHA" (the line picked, 0-based) and "NOME" (its name)
 //   "TFRelatorio"     params "gerenciador" (a GerenciadorLayout*); closes when the user leaves
 namespace relatorios {
 

@@ -24,6 +24,7 @@
 #include "data/Tdm.h"
 #include "generator/Checagens.h"
 #include "generator/TdmGeradorBimestral.h"
+#include "generator/Verificacao.h"
 #include "platform/db/Firebird.h"
 #include "platform/report/Print.h"
 #include "platform/report/Render.h"
@@ -154,6 +155,67 @@ TEST_F(Janela, AFullRunWritesTheSameFileAsTheGeneratorAndFillsTheStatusList) {
   j.cboReferencia->setCurrentIndex(-1);
   j.btnGeraArq->click();
   EXPECT_EQ(j.lstStatus->topLevelItemCount(), 0);
+}
+
+// A record of sub-function 365 marked neither creche nor pré-escola: the run would leave its amounts out
+// of the file. The window says so before the run, in a question whose default goes on; the run lists the
+// record among its status rows (red flag) and writes the file as it always did.
+TEST_F(Janela, RecordsMarkedNeitherCrecheNorPreEscolaAreToldBeforeTheRunAndInItsStatus) {
+  municipio->sql(municipio->atual, "UPDATE DESDIS SET EDCRECHE = 'N', EDPREESCOLA = 'N' WHERE FICHA = 108");
+  TfrmGerarBimestral& j = abre();
+  j.cboReferencia->setCurrentIndex(5);
+  const QString caminho = inst.root() + "SIOPE.csv";
+  j.edCaminho->setText(caminho);
+  const QString ficha = "Ficha 108 - 12.365.0001.2001 - Tipo EF - Dotação atualizada ";
+
+  // "Verificar" lists the record as a warning after the blockers (there is none).
+  QStringList previa;
+  report::setScreenDevice([&](report::Report&, const report::Document& d) {
+    report::RecordingBackend gravado;
+    report::render(d, gravado);
+    previa = gravado.lineTexts();
+  });
+  QTest::mouseClick(j.btnVerificar, Qt::LeftButton);
+  report::setScreenDevice({});
+  const QString texto = previa.join('\n');
+  EXPECT_TRUE(texto.contains(kSemPendencias + " 1 aviso a seguir.")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Aviso 1. " + checagens::kInfantilSemMarca.left(60))) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(ficha)) << texto.toStdString();
+  EXPECT_TRUE(j.ultimaVerificacao().isEmpty());
+  EXPECT_TRUE(tela.messages.isEmpty());
+
+  tela.answers << ui::No;
+  QTest::mouseClick(j.btnGeraArq, Qt::LeftButton);
+  ASSERT_EQ(tela.messages.size(), 1);
+  const ui::Message pergunta = tela.messages.first();
+  EXPECT_EQ(pergunta.icon, ui::Icon::Question);
+  EXPECT_EQ(pergunta.buttons, ui::Yes | ui::No);
+  EXPECT_EQ(pergunta.defaultButton, ui::Yes);
+  EXPECT_EQ(pergunta.title, QString("Atenção"));
+  EXPECT_TRUE(pergunta.text.startsWith(checagens::kInfantilSemMarca + "\r\n\r\n" + ficha)) << pergunta.text.toStdString();
+  EXPECT_TRUE(pergunta.text.endsWith("Deseja gerar o arquivo assim mesmo?"));
+  // No: nothing runs.
+  EXPECT_FALSE(QFile::exists(caminho));
+  EXPECT_EQ(j.lstStatus->topLevelItemCount(), 0);
+  EXPECT_TRUE(j.btnGeraArq->isEnabled());
+
+  // Yes: the run, with the warning among its rows.
+  tela.messages.clear();
+  tela.answers << ui::Yes;
+  QTest::mouseClick(j.btnGeraArq, Qt::LeftButton);
+  ASSERT_FALSE(tela.messages.isEmpty());
+  EXPECT_EQ(tela.messages.last().text, kSucesso);
+  EXPECT_TRUE(QFile::exists(caminho));
+  EXPECT_FALSE(le(caminho).contains("V;1;712;"));
+  const QStringList linhas = resumo(*j.lstStatus);
+  const int aviso = static_cast<int>(linhas.indexOf(checagens::kInfantilSemMarca + "|0|1"));
+  ASSERT_GE(aviso, 0) << linhas.join('\n').toStdString();
+  ASSERT_LT(aviso + 1, linhas.size());
+  EXPECT_TRUE(linhas[aviso + 1].startsWith("    - " + ficha)) << linhas[aviso + 1].toStdString();
+  // The rows are longer than the column: each one's whole text under the mouse.
+  EXPECT_EQ(j.lstStatus->topLevelItem(aviso + 1)->toolTip(0), j.lstStatus->topLevelItem(aviso + 1)->text(0));
+  EXPECT_TRUE(linhas[aviso + 1].endsWith("|0|")) << linhas[aviso + 1].toStdString();
+  EXPECT_TRUE(linhas[aviso + 2].startsWith("Despesas Próprias Custeadas C/ Impostos e Transferências")) << linhas.join('\n').toStdString();
 }
 
 TEST_F(Janela, RefusedInputShowsItsMessagePutsTheFocusThereAndStartsNothing) {
@@ -311,6 +373,12 @@ TEST_F(Janela, FileAndEntityChoices) {
   j.edEmpresa->setText("3");
   emit j.edEmpresa->editingFinished();
   EXPECT_EQ(j.lblNome->text(), QString("CÂMARA MUNICIPAL"));
+  // A code of no entity is never shown as the municipality's own entity: it says it was not found.
+  for (const char* codigo : {"99", "0", "-1", "1 OR 1=1"}) {
+    j.edEmpresa->setText(codigo);
+    emit j.edEmpresa->editingFinished();
+    EXPECT_EQ(j.lblNome->text(), QString("não encontrada")) << codigo;
+  }
   j.edEmpresa->clear();
   emit j.edEmpresa->editingFinished();
   EXPECT_EQ(j.lblNome->text(), QString("..."));

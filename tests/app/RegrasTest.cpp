@@ -15,6 +15,7 @@ TEST(Argumentos, UserAndConfigurationFolder) {
     QStringList args;
     QString pasta, usuario;
     bool erro;
+    bool ajuda = false, versao = false;
   };
   const QList<Caso> casos = {
       {{}, "", "", false},
@@ -26,12 +27,22 @@ TEST(Argumentos, UserAndConfigurationFolder) {
       {{"--pasta-ini", ""}, "", "", true},
       {{"MARIA", "JOSE"}, "", "MARIA", true},
       {{"--usuario", "X"}, "", "", true},
+      // Another option is never the folder.
+      {{"--pasta-ini", "--usuario", "JOSE"}, "", "", true},
+      {{"--help"}, "", "", false, true},
+      {{"-h"}, "", "", false, true},
+      {{"MARIA", "--pasta-ini", "/q/prog", "--help"}, "", "", false, true},
+      {{"--pasta-ini", "--help"}, "", "", false, true},
+      {{"--version"}, "", "", false, false, true},
+      {{"MARIA", "--version"}, "", "", false, false, true},
   };
   for (const Caso& c : casos) {
     const Argumentos a = leArgumentos(c.args);
     SCOPED_TRACE(c.args.join(' ').toStdString());
     EXPECT_EQ(a.erro.isEmpty(), !c.erro) << a.erro.toStdString();
-    if (c.erro) continue;
+    EXPECT_EQ(a.ajuda, c.ajuda);
+    EXPECT_EQ(a.versao, c.versao);
+    if (c.erro || c.ajuda || c.versao) continue;
     EXPECT_EQ(a.pastaIni, c.pasta);
     EXPECT_EQ(a.usuario, c.usuario);
   }

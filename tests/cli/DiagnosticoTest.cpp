@@ -80,7 +80,11 @@ TEST(Diagnostico, EachFailedAttachSaysWhy) {
   {
     TestInstallation inst;
     inst.writeIni({{"Ano", "20x8"}});
-    EXPECT_EQ(config::MotivoFalhaConexao("QUAX2030.FDB", "DS"), QString("o ano do QUAX.INI (chave Ano) não é um número"));
+    // The configuration fault itself, and how to mend it.
+    const QString motivo = config::MotivoFalhaConexao("QUAX2030.FDB", "DS");
+    EXPECT_TRUE(motivo.startsWith(QString("a chave Ano vale \"20x8\" na seção [QUAX] de "))) << motivo.toStdString();
+    EXPECT_TRUE(motivo.endsWith(QString("que não é um exercício: informe o ano com quatro algarismos (por exemplo Ano=2018)")))
+        << motivo.toStdString();
   }
 }
 

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MissingCase{"CurrentDatabase", {.current = false}, {}, false, kSistema, "arquivo não encontrado: "},
         MissingCase{"ConfigurationFile", {}, {}, true, kSistema, "arquivo de configuração QUAX.INI não encontrado em "},
-        MissingCase{"NonNumericYear", {}, {{"Ano", "20x8"}}, false, kSistema, "arquivo não encontrado: "},
+        MissingCase{"NonNumericYear", {}, {{"Ano", "20x8"}}, false, kSistema, "a chave Ano vale \"20x8\""},
         MissingCase{"Tabdef",
                     {.tabdef = false},
                     {},

@@ -5,6 +5,7 @@
 
 #include "Provocar.h"
 #include "TestInstallation.h"
+#include "errors/Explicacao.h"
 #include "errors/TrataErros.h"
 #include "platform/core/Outcomes.h"
 #include "platform/dataset/ClientDataSet.h"
@@ -93,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"Vazia", "", {{kGeral}}},
         Caso{"Desconhecida",
              "Record not found or changed by another user",
-             {{kGeral + "Record not found or changed by another user"}}},
+             {{kGeral + "O registro foi alterado ou excluído por outro usuário depois de ser lido; abra os dados de "
+                        "novo e refaça a alteração (mensagem do sistema: Record not found or changed by another user)"}}},
         Caso{"ChaveEstrangeiraComPK", kFkPk, {{kChaveEstrangeira + "FK_X\""}, {kChavePrimaria + kFkPk.toUpper()}}},
         Caso{"ValorMenorAnulado",
              kAnulado,
@@ -176,7 +178,10 @@ TEST_F(Gravacao, NotNullIsTheGeneralBox) {
   cds.appendRecord({QVariant(), 1});
   const QString m = recusa(cds, "DETALHE");
   EXPECT_EQ(m, QString("validation error for column \"DETALHE\".\"ID\", value \"*** null ***\""));
-  confere(trata(m), {{kGeral + m}}, false);
+  confere(trata(m),
+          {{kGeral + "Um valor obrigatório ficou vazio ou não é permitido (coluna \"DETALHE\".\"ID\") (mensagem do "
+                     "sistema: " + m + ")"}},
+          false);
 }
 
 // Two users saved the same row: the second save's deadlock ends the program after its box.
@@ -221,7 +226,7 @@ TEST_F(Gravacao, LockedDatabaseNamesWhoLockedIt) {
 
   // The private connection cannot open: that explanation is left out and the general one appears.
   inst.writeIni({{"Ano", "2030"}});
-  confere(trata(m), {{kGeral + m}}, false);
+  confere(trata(m), {{kGeral + erros::explica(m)}}, false);
 }
 
 // The detail-discount key: explained when the suite controls the discount by the revenue detail.
@@ -248,10 +253,10 @@ TEST_F(Gravacao, DetailDiscountKeyReadsTheConfiguration) {
 
   // Without the other keywords the configuration is not consulted.
   const QString so = "violation of PRIMARY or UNIQUE KEY constraint \"UNQ1_DESCON_DETALHE\" on table \"X\"";
-  confere(trata(so), {{kGeral + so}}, false);
+  confere(trata(so), {{kGeral + erros::explica(so)}}, false);
 
   fb::exec(db, "UPDATE CONFIG_QUAX SET VALOR = 'S'");
-  confere(trata(m), {{kGeral + m}}, false);
+  confere(trata(m), {{kGeral + erros::explica(m)}}, false);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ const QString LF = "\n";
 const QString kOutro = "O seguinte erro ocorreu..." + CR + "Erro:";
 const QString kConversao = "Data ou Número Inválido." + CR +
                            " Verifique se os dados digitados estão dentro da faixa permitida! O seguinte Erro Ocorreu:";
+// The system's words after their cause.
+QString comCausa(const QString& causa, const QString& sistema) { return causa + " (mensagem do sistema: " + sistema + ")"; }
 
 ClientDataSet& vinculo() {
   static ClientDataSet cds(QStringLiteral("cdsVinculo"));
@@ -126,21 +128,24 @@ INSTANTIATE_TEST_SUITE_P(Conversoes, Mapeamento,
                                                   cds.append();
                                                   cds.setValue("CODIGO", "abc");
                                                 },
-                                                kConversao + "'abc' is not a valid integer value"},
+                                                kConversao + comCausa("\"abc\" não é um número inteiro",
+                                                                      "'abc' is not a valid integer value")},
                                            Caso{"PontoFlutuante",
                                                 [](QSqlDatabase) {
                                                   ClientDataSet& cds = vinculo();
                                                   cds.append();
                                                   cds.setValue("PERC", "1,2,3");
                                                 },
-                                                kConversao + "'1,2,3' is not a valid floating point value"},
+                                                kConversao + comCausa("\"1,2,3\" não é um número",
+                                                                      "'1,2,3' is not a valid floating point value")},
                                            Caso{"Data",
                                                 [](QSqlDatabase) {
                                                   ClientDataSet& cds = vinculo();
                                                   cds.append();
                                                   cds.setValue("DATA", "31/02/2018");
                                                 },
-                                                kConversao + "'31/02/2018' is not a valid date"}),
+                                                kConversao + comCausa("\"31/02/2018\" não é uma data válida (use dd/mm/aaaa)",
+                                                                      "'31/02/2018' is not a valid date")}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,24 +156,31 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"ColunaDesconhecida", [](QSqlDatabase db) { fb::exec(db, "SELECT SIOPE_ID2 FROM CADCLI"); },
              "O Campo \"SIOPE_ID2\" não foi encontrado na tabela !! " + CR, true},
         Caso{"ChavePrimaria", [](QSqlDatabase db) { fb::exec(db, "INSERT INTO MESTRE (ID, NOME) VALUES (1, 'B')"); },
-             kOutro + "violation of PRIMARY or UNIQUE KEY constraint \"PK_MESTRE\" on table \"MESTRE\"" + LF +
-                 "Problematic key value is (\"ID\" = 1)"},
+             kOutro + comCausa("Já existe um registro com essa chave na tabela MESTRE (regra PK_MESTRE)",
+                               "violation of PRIMARY or UNIQUE KEY constraint \"PK_MESTRE\" on table \"MESTRE\"" + LF +
+                                   "Problematic key value is (\"ID\" = 1)")},
         Caso{"IndiceUnico", [](QSqlDatabase db) { fb::exec(db, "INSERT INTO MESTRE (ID, NOME) VALUES (2, 'A')"); },
-             kOutro +
-                 "attempt to store duplicate value (visible to active transactions) in unique index "
-                 "\"UNQ_MESTRE_NOME\"" +
-                 LF + "Problematic key value is (\"NOME\" = 'A')"},
+             kOutro + comCausa("Já existe um registro com esse valor (índice único UNQ_MESTRE_NOME)",
+                               "attempt to store duplicate value (visible to active transactions) in unique index "
+                               "\"UNQ_MESTRE_NOME\"" +
+                                   LF + "Problematic key value is (\"NOME\" = 'A')")},
         Caso{"ChaveEstrangeira", [](QSqlDatabase db) { fb::exec(db, "DELETE FROM MESTRE WHERE ID = 1"); },
-             kOutro + "violation of FOREIGN KEY constraint \"FK_DETALHE_MESTRE\" on table \"DETALHE\"" + LF +
-                 "Foreign key references are present for the record" + LF + "Problematic key value is (\"ID\" = 1)"},
+             kOutro + comCausa("Existem registros que dependem deste, ou ele aponta para um registro que não existe "
+                               "(regra FK_DETALHE_MESTRE da tabela DETALHE)",
+                               "violation of FOREIGN KEY constraint \"FK_DETALHE_MESTRE\" on table \"DETALHE\"" + LF +
+                                   "Foreign key references are present for the record" + LF +
+                                   "Problematic key value is (\"ID\" = 1)")},
         Caso{"Nulo", [](QSqlDatabase db) { fb::exec(db, "INSERT INTO DETALHE (MESTRE) VALUES (1)"); },
-             kOutro + "validation error for column \"DETALHE\".\"ID\", value \"*** null ***\""},
+             kOutro + comCausa("Um valor obrigatório ficou vazio ou não é permitido (coluna \"DETALHE\".\"ID\")",
+                               "validation error for column \"DETALHE\".\"ID\", value \"*** null ***\"")},
         Caso{"Estouro", [](QSqlDatabase db) { fb::exec(db, "UPDATE MESTRE SET N = 100000 WHERE ID = 1"); },
-             kOutro + "arithmetic exception, numeric overflow, or string truncation" + LF +
-                 "numeric value is out of range"},
+             kOutro + comCausa("O número é grande demais para o campo",
+                               "arithmetic exception, numeric overflow, or string truncation" + LF +
+                                   "numeric value is out of range")},
         Caso{"Truncamento", [](QSqlDatabase db) { fb::exec(db, "UPDATE MESTRE SET NOME = 'ABCDEFGH' WHERE ID = 1"); },
-             kOutro + "arithmetic exception, numeric overflow, or string truncation" + LF + "string right truncation" +
-                 LF + "expected length 5, actual 8"},
+             kOutro + comCausa("O texto é mais longo do que o campo aceita",
+                               "arithmetic exception, numeric overflow, or string truncation" + LF +
+                                   "string right truncation" + LF + "expected length 5, actual 8")},
         Caso{"ConflitoDeAtualizacao",
              [](QSqlDatabase db) {
                QSqlDatabase outra = Mapeamento::outraConexao();
@@ -181,14 +193,17 @@ INSTANTIATE_TEST_SUITE_P(
                } desfaz{outra};
                fb::exec(outra, "UPDATE MESTRE SET NOME = 'Y' WHERE ID = 1");
              },
-             kOutro + "deadlock" + LF + "update conflicts with concurrent update" + LF +
-                 "concurrent transaction number is ",
+             kOutro + "Outro usuário está alterando os mesmos registros (mensagem do sistema: deadlock" + LF +
+                 "update conflicts with concurrent update" + LF + "concurrent transaction number is ",
              true},
         Caso{"RedeInacessivel",
              [](QSqlDatabase) {
                fb::open({"127.0.0.1/1:/QUAX2018.FDB", fb::Credentials::fromSettings(), {}}, "rede");
              },
-             "FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request to host \"127.0.0.1\".", true,
+             "FALHA DE CONEXÃO. TENTE NOVAMENTE!!Não foi possível falar com o servidor da base de dados (servidor "
+             "desligado, endereço errado ou rede fora do ar) (mensagem do sistema: Unable to complete network request "
+             "to host \"127.0.0.1\".",
+             true,
              true},
         Caso{"ConexaoFechada",
              [](QSqlDatabase db) {

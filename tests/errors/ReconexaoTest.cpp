@@ -21,6 +21,11 @@
 namespace {
 
 const QString kFalha = "FALHA DE CONEXÃO. TENTE NOVAMENTE!!";
+// The connection's fall told with its cause, the driver's words after it.
+const QString kCaiu = "A conexão com a base de dados caiu (o servidor foi desligado ou a rede foi interrompida) "
+                      "(mensagem do sistema: ";
+const QString kSemServidor = "Não foi possível falar com o servidor da base de dados (servidor desligado, endereço "
+                             "errado ou rede fora do ar) (mensagem do sistema: ";
 
 TEST(Reconexao, ConnectionShutDownByTheServerIsReopened) {
   TestInstallation inst;
@@ -34,7 +39,7 @@ TEST(Reconexao, ConnectionShutDownByTheServerIsReopened) {
   ASSERT_TRUE(erro);
   EXPECT_EQ(erros::trataExcecao(erro), erros::Desfecho::Continua);
   ASSERT_EQ(tela.messages.size(), 1);
-  EXPECT_EQ(tela.messages[0].text, kFalha + "connection shutdown");
+  EXPECT_EQ(tela.messages[0].text, kFalha + kCaiu + "connection shutdown)");
   EXPECT_EQ(tela.messages[0].title, QString("Atenção"));
 
   // The shared connection works again, on a new attachment.
@@ -54,7 +59,7 @@ TEST(Reconexao, UnreachableServerReopensTheSharedConnection) {
   });
   EXPECT_EQ(erros::trataExcecao(erro), erros::Desfecho::Continua);
   ASSERT_EQ(tela.messages.size(), 1);
-  EXPECT_TRUE(tela.messages[0].text.startsWith(kFalha + "Unable to complete network request to host \"127.0.0.1\"."))
+  EXPECT_TRUE(tela.messages[0].text.startsWith(kFalha + kSemServidor + "Unable to complete network request to host \"127.0.0.1\"."))
       << qPrintable(tela.messages[0].text);
   EXPECT_NE(anexo(dm.Conexao()), antes);
 }
@@ -72,10 +77,14 @@ TEST(Reconexao, DatabaseGoneEndsTheProgramAfterBothMessages) {
   const std::exception_ptr erro = erroDe([&] { dm.consultaExercicio("SELECT * FROM CADCLI"); });
   EXPECT_EQ(erros::trataExcecao(erro), erros::Desfecho::EncerraPrograma);
   ASSERT_EQ(tela.texts().size(), 2);
-  EXPECT_EQ(tela.texts()[0], kFalha + "connection shutdown");
-  EXPECT_EQ(tela.texts()[1], QString("Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.\r\n\r\n"
-                                     "Motivo: arquivo não encontrado: ") +
-                                 inst.baseFolder() + "ARQ2030/QUAX2030.FDB");
+  EXPECT_EQ(tela.texts()[0], kFalha + kCaiu + "connection shutdown)");
+  EXPECT_TRUE(tela.texts()[1].startsWith("Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.\r\n\r\n"
+                                        "Motivo: "))
+      << tela.texts()[1].toStdString();
+  if (!inst.serverMode())  // through a server the reason is the server's own
+    EXPECT_EQ(tela.texts()[1], QString("Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.\r\n\r\n"
+                                       "Motivo: a pasta de dados do exercício 2030, ") +
+                                   inst.baseFolder() + "ARQ2030/, não existe: confira as chaves Caminho_Base_Dados e Ano");
   EXPECT_EQ(tela.messages[1].title, QString("Erro na Base de Dados"));
 }
 
@@ -85,7 +94,7 @@ TEST(Reconexao, WithoutDatabaseContextOnlyTheMessage) {
   ui::ScopedPort porta(&tela);
   EXPECT_EQ(erros::trataExcecao(std::make_exception_ptr(DatabaseError("Error reading data from the connection."))),
             erros::Desfecho::Continua);
-  EXPECT_EQ(tela.texts(), QStringList{kFalha + "Error reading data from the connection."});
+  EXPECT_EQ(tela.texts(), QStringList{kFalha + kCaiu + "Error reading data from the connection.)"});
 }
 
 // A TCP relay between the client and the Firebird server that can be cut, as a network failure would.
@@ -162,7 +171,9 @@ TEST(Reconexao, NetworkCutUnderAnOpenConnection) {
   Tdm dm;
   const qlonglong antes = anexo(dm.Conexao());
 
-  Repasse repasse(3050);
+  // The server the installation names ("host" or "host/port"), on its own port or Firebird's default.
+  const QString servidor = qEnvironmentVariable("QUAX_TEST_SERVIDOR");
+  Repasse repasse(servidor.contains('/') ? servidor.section('/', 1).toInt() : 3050);
   const QString caminho = inst.currentDatabase().mid(inst.currentDatabase().indexOf(':') + 1);
   QSqlDatabase remota = fb::open(
       {QString("127.0.0.1/%1:%2").arg(repasse.porta()).arg(caminho), fb::Credentials::fromSettings(), {}}, "repasse");
@@ -176,7 +187,7 @@ TEST(Reconexao, NetworkCutUnderAnOpenConnection) {
   ASSERT_EQ(tela.messages.size(), 1);
   // Whether the client notices on writing or on reading depends on where the cut finds it.
   EXPECT_TRUE(QStringList({kFalha + "Error writing data to the connection.",
-                           kFalha + "Error reading data from the connection."})
+                           kFalha + kCaiu + "Error reading data from the connection.)"})
                   .contains(tela.messages[0].text))
       << qPrintable(tela.messages[0].text);
   EXPECT_NE(anexo(dm.Conexao()), antes);

@@ -108,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
              "O Valor Informado de: <'70000'%> é Inválido!!  O Valor do Campo  <ANO>  deve estar entre  <-32768>  e  "
              "<32767%>"},
         Caso{"SemConexao", D, "Unable to complete network request to host \"srv\".",
-             "FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request to host \"srv\".", "Atenção",
+             "FALHA DE CONEXÃO. TENTE NOVAMENTE!!Não foi possível falar com o servidor da base de dados (servidor desligado, endereço errado ou rede fora do ar) (mensagem do sistema: Unable to complete network request to host "
+             "\"srv\".)",
+             "Atenção",
              ui::Icon::Information, true},
         Caso{"Outra", D, "cdsVinculo: Field index out of range", "cdsVinculo: Field index out of range"},
         Caso{"Vazia", D, "", ""}),
@@ -123,16 +125,18 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"ColunaDesconhecida", O, "Column unknown\nSIOPE_ID\nAt line 1, column 8",
              "O Campo \"SIOPE_ID\" não foi encontrado na tabela !! " + CR + A1 + CR + A2 + CR + CR + W4, kEstrutura},
         Caso{"RedeEmMinusculas", O, "unable to complete network request to host \"srv\"",
-             "FALHA DE CONEXÃO. TENTE NOVAMENTE!!unable to complete network request to host \"srv\"", "Atenção",
+             "FALHA DE CONEXÃO. TENTE NOVAMENTE!!Não foi possível falar com o servidor da base de dados (servidor desligado, endereço errado ou rede fora do ar) (mensagem do sistema: unable to complete network request to host "
+             "\"srv\")",
+             "Atenção",
              ui::Icon::Information, true},
         Caso{"Qualquer", O, "violation of PRIMARY or UNIQUE KEY constraint \"PK_X\" on table \"X\"",
              "O seguinte erro ocorreu..." + CR +
-                 "Erro:violation of PRIMARY or UNIQUE KEY constraint \"PK_X\" on table \"X\""},
+                 "Erro:Já existe um registro com essa chave na tabela X (regra PK_X) (mensagem do sistema: violation of "
+                 "PRIMARY or UNIQUE KEY constraint \"PK_X\" on table \"X\")"},
         Caso{"Conversao", TipoErro::Conversao, "'abc' is not a valid integer value",
              "Data ou Número Inválido." + CR +
-                 " Verifique se os dados digitados estão dentro da faixa permitida! O seguinte Erro Ocorreu:'abc' is "
-                 "not "
-                 "a valid integer value"},
+                 " Verifique se os dados digitados estão dentro da faixa permitida! O seguinte Erro "
+                 "Ocorreu:\"abc\" não é um número inteiro (mensagem do sistema: 'abc' is not a valid integer value)"},
         Caso{"ViolacaoDeAcesso", TipoErro::ViolacaoDeAcesso, "Access violation at address 00401A2B", ""}),
     [](const auto& info) { return std::string(info.param.nome); });
 
@@ -140,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Regras, ConexaoPerdidaEmOutrasPalavras) {
   const erros::Tratamento t = erros::classifica(ErroApp{O, "connection shutdown", true});
   ASSERT_TRUE(t.caixa.has_value());
-  EXPECT_EQ(t.caixa->text, QString("FALHA DE CONEXÃO. TENTE NOVAMENTE!!connection shutdown"));
+  EXPECT_EQ(t.caixa->text, QString("FALHA DE CONEXÃO. TENTE NOVAMENTE!!A conexão com a base de dados caiu (o servidor foi desligado ou a rede foi interrompida) (mensagem do sistema: connection shutdown)"));
   EXPECT_TRUE(t.reconecta);
 }
 

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <csignal>
 
 #include "platform/db/Firebird.h"
 #include "platform/os/InterruptSignals.h"
+#include "platform/os/StopRequest.h"
 
 namespace {
 
@@ -38,8 +41,14 @@ TEST(InterruptSignals, StayOursAfterTheEngineAttachedAndReachTheFlagAndTheEventL
     SCOPED_TRACE(signalNumber);
     os::InterruptSignals::clear();
     spy.clear();
+    const int rounds = os::stopActionRounds();
     ASSERT_EQ(::kill(::getpid(), signalNumber), 0);
     ASSERT_TRUE(spy.wait(5000)) << "the signal never reached the event loop";
+    // The signal's stop actions (breaking off what the engine runs) ran on their own thread.
+    QElapsedTimer waited;
+    waited.start();
+    while (os::stopActionRounds() == rounds && waited.elapsed() < 5000) QThread::msleep(1);
+    EXPECT_GT(os::stopActionRounds(), rounds) << "the stop actions never ran";
     EXPECT_EQ(spy.first().first().toInt(), signalNumber);
     EXPECT_EQ(os::InterruptSignals::requested(), signalNumber);
     try {

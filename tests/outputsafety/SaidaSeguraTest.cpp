@@ -188,7 +188,7 @@ struct Disco {
   const char* nome;
   const char* opcoes;
   bool encher;
-  const char* sistema;              // what the system said, as the message must say it
+  const char* sistema;              // the cause and what the system said, as the message must say them
   std::vector<const char*> sobram;  // the files left on the disk
 };
 
@@ -200,7 +200,8 @@ TEST_P(Discos, AFailingDiskKeepsThePreviousFileAndSaysWhy) {
   if (r.status == 99 || r.err.contains("unshare:")) GTEST_SKIP() << "no tmpfs in a user namespace here: " << mostra(r);
   ASSERT_TRUE(r.out.contains("STATUS=")) << mostra(r);
   EXPECT_TRUE(r.out.contains("STATUS=3")) << mostra(r);  // a file error
-  EXPECT_TRUE(r.err.contains(GetParam().sistema)) << mostra(r);
+  EXPECT_TRUE(r.err.contains(QString::fromUtf8(GetParam().sistema))) << mostra(r);  // the cause, the system's words
+  EXPECT_FALSE(r.err.contains("Unknown error")) << mostra(r);
   EXPECT_FALSE(r.err.contains("em execução")) << "blames the SIOPE application: " << mostra(r);
   EXPECT_FALSE(r.err.contains("Arquivos Gerados Com Sucesso!"));
   EXPECT_TRUE(r.out.contains("ANTERIOR:\n" + QString::fromLatin1(kAnterior))) << mostra(r);
@@ -212,8 +213,10 @@ TEST_P(Discos, AFailingDiskKeepsThePreviousFileAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Falhas, Discos,
-    ::testing::Values(Disco{"Full", "", true, "No space left on device", {"SIOPE.INCOMPLETO.csv", "SIOPE.csv", "enche"}},
-                      Disco{"ReadOnly", "ro", false, "Read-only file system", {"SIOPE.csv"}}),
+    ::testing::Values(Disco{"Full", "", true, "não há espaço livre no disco (No space left on device)",
+                            {"SIOPE.INCOMPLETO.csv", "SIOPE.csv", "enche"}},
+                      Disco{"ReadOnly", "ro", false, "o disco ou a pasta só permite leitura (Read-only file system)",
+                            {"SIOPE.csv"}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // ---- 3. Two runs at once on one installation.

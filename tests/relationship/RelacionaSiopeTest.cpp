@@ -171,7 +171,12 @@ TEST_F(Relacao, AnImportedFileIsUntrustedABadOneChangesNothing) {
 
   RelacionaSiope relacao(contexto());
   relacao.abre();
-  EXPECT_THROW(relacao.importa(arquivo("contas.xml")), DataSetError);
+  try {  // a file of another kind: said in Portuguese, with the fields this window's files have
+    relacao.importa(arquivo("contas.xml"));
+    ADD_FAILURE() << "accepted";
+  } catch (const AppError& e) {
+    EXPECT_TRUE(e.message().contains("não é um arquivo de relacionamento deste tipo")) << e.message().toStdString();
+  }
   EXPECT_THROW(relacao.importa(arquivo("texto.xml")), ConversionError);
   EXPECT_THROW(relacao.importa(arquivo("quebrado.xml")), AppError);
   EXPECT_EQ(relacao.cdsDespesa.changeCount(), 0);

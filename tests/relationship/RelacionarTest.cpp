@@ -350,7 +350,12 @@ TEST_F(Relacionamento, ExpenseImportFillsOnlyEmptyRowsBelowEachCodeAndFilesWitho
   arquivo.appendRecord({"3339039000000000000000000000", "3.3"});
   arquivo.saveToFile(inst.root() + "longo.xml");
   EXPECT_THROW(r->importa(inst.root() + "longo.xml"), ConversionError);
-  EXPECT_THROW(r->importa(inst.root() + "QUAX_8/TABDEF/" + lista_siope::kDespesa), DataSetError);
+  try {  // a file of another kind: said in Portuguese, with the fields this window's files have
+    r->importa(inst.root() + "QUAX_8/TABDEF/" + lista_siope::kDespesa);
+    ADD_FAILURE() << "accepted";
+  } catch (const AppError& e) {
+    EXPECT_TRUE(e.message().contains("não é um arquivo de relacionamento deste tipo")) << e.message().toStdString();
+  }
   EXPECT_EQ(r->linhas().changeCount(), pendentes);
 }
 

@@ -8,7 +8,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <cstdio>
 
+#include "LeitorPlanilha.h"
 #include "ReportFixtures.h"
 #include "platform/core/Outcomes.h"
 #include "platform/report/PdfExport.h"
@@ -274,6 +276,52 @@ TEST(Xlsx, OneRowPerPrintedLineWithAmountsAsNumbers) {
   EXPECT_TRUE(styles.contains("formatCode=\"#,0.00;-#,0.00\"")) << styles.toStdString();
   EXPECT_TRUE(run("unzip", {"-p", path, "docProps/core.xml"}).contains("<dc:creator>Autor</dc:creator>"));
   EXPECT_TRUE(run("unzip", {"-p", path, "docProps/custom.xml"}).contains("QUAX 8.0"));
+}
+
+// The programs take their locale from the environment, and Brazilian settings give a comma to the C
+// library. The file still holds every number with a point (cells, column widths, margins), a strict
+// reader opens it, and amounts are the cents the report shows, without the binary noise of their sum
+// (the reader gets the double nearest to the cents: Python shows it as "8393389.97").
+TEST(Xlsx, NumbersFollowTheFileFormatUnderBrazilianSettings) {
+  ASSERT_TRUE(leitor_planilha::temLocaleBrasileiro()) << "pt_BR.UTF-8 is not installed (scripts/install-deps.sh)";
+  if (!have("unzip")) GTEST_SKIP() << "unzip not installed";
+  QTemporaryDir dir;
+  const QString path = dir.filePath("valores.xlsx");
+  Report r;
+  r.name = "Valores";
+  // The amounts sum to 8393389.966, which the report shows as 8.393.389,97.
+  r.setDataPipeline(makeRowSet("V", {"NOME", "VALOR"},
+                               {{"A", 349435.55}, {"B", 3000000.10}, {"C", 5043954.32}, {"D", -0.004}}));
+  r.detail().height = 5;
+  r.detail().addField("NOME", "NOME", QRectF(0, 0, 40, 4));
+  r.detail().addField("VALOR", "VALOR", QRectF(50, 0, 40, 4), "#,0.00;-#,0.00");
+  r.summary().height = 5;
+  r.summary().addLabel("TOTAL", "TOTAL", QRectF(0, 0, 40, 4));
+  r.summary().addTotal("SOMA", "VALOR", QRectF(50, 0, 40, 4), "#,0.00;-#,0.00");
+  r.print.deviceType = "XLSX";
+  r.print.outputFile = path;
+
+  const locale_t brasil = newlocale(LC_ALL_MASK, leitor_planilha::kBrasil, locale_t(0));
+  ASSERT_NE(brasil, locale_t(0));
+  const locale_t antes = uselocale(brasil);
+  char virgula[16];
+  std::snprintf(virgula, sizeof virgula, "%.1f", 0.5);
+  EXPECT_STREQ(virgula, "0,5");  // the settings are in force
+  printReport(r);
+  EXPECT_EQ(uselocale(locale_t(0)), brasil);  // and still are afterwards
+  uselocale(antes);
+  freelocale(brasil);
+
+  const QString folha = run("unzip", {"-p", path, "xl/worksheets/sheet1.xml"});
+  EXPECT_FALSE(folha.contains(QRegularExpression("<v>[^<]*,"))) << folha.toStdString();
+  EXPECT_FALSE(folha.contains(QRegularExpression("=\"[-0-9.]*,[0-9]"))) << folha.toStdString();
+
+  const leitor_planilha::Planilha planilha = leitor_planilha::lePlanilha(path);
+  ASSERT_TRUE(planilha.lida) << planilha.erro.toStdString();
+  EXPECT_EQ(planilha.numerosDaLinha("TOTAL"), QList<double>({8393389.97}));
+  EXPECT_EQ(planilha.numerosDaLinha("A"), QList<double>({349435.55}));
+  EXPECT_EQ(planilha.numerosDaLinha("D"), QList<double>({0.0}));  // rounded as shown, never "-0"
+  EXPECT_EQ(planilha.numeros(), QStringList({"349435.55", "3000000.1", "5043954.32", "0.0", "8393389.97"}));
 }
 
 TEST(Xlsx, SpreadsheetFormats) {

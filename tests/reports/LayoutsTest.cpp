@@ -269,6 +269,97 @@ TEST_F(Layouts, FooterStampOnlyWhenTheClientAsksForIt) {
   EXPECT_EQ(relatorio.label("CarimboDataHora").top, 10);
 }
 
+// "Incluir", "Copiar", "Renomear" and "Carregar de Arquivo" refuse a name the report already has (asked
+// again where the window asks again); the store looks again in the database when it writes, so a name
+// another user stored meanwhile is refused too.
+TEST_F(Layouts, ANameTheReportHasIsRefused) {
+  grava("Meu", layoutCom("meu"), "N");
+  GerenciadorLayout g(dm.Conexao(), kForm, {}, relatorio, relatorio);
+  g.PreencheRelatorios();
+  tela.windowAnswers << nome("Meu") << nome("Linha\nQuebrada") << nome("Novo");
+  ASSERT_TRUE(g.NovoRelatorio());
+  ASSERT_EQ(tela.messages.size(), 2);
+  EXPECT_EQ(tela.messages[0].text, QString("Já existe um layout com o nome \"Meu\" neste relatório. Escolha outro nome."));
+  EXPECT_EQ(tela.messages[0].title, QString("Validação"));
+  EXPECT_TRUE(tela.messages[1].text.contains("quebras de linha"));
+  EXPECT_EQ(nomesNoBanco(), QStringList({"Meu:N", "Novo:N"}));
+
+  ASSERT_TRUE(g.Seleciona("Novo"));
+  tela.windowAnswers << nome("Meu");
+  EXPECT_FALSE(g.Renomear());
+  tela.windowAnswers << nome("Meu") << ui::WindowResult{};
+  EXPECT_FALSE(g.Copiar());
+  QTemporaryDir pasta;
+  const QString arquivo = pasta.filePath("x.RTM");
+  ASSERT_TRUE(g.SalvarEmArquivo(arquivo));
+  tela.windowAnswers << nome("Meu");
+  EXPECT_FALSE(g.CarregarDeArquivo(arquivo));
+  tela.windowAnswers << nome(QString("x").repeated(61));
+  EXPECT_FALSE(g.CarregarDeArquivo(arquivo));
+  EXPECT_TRUE(tela.messages.last().text.contains("no máximo 60 caracteres"));
+  EXPECT_EQ(nomesNoBanco(), QStringList({"Meu:N", "Novo:N"}));
+
+  // Another user stores "Tardio" after this manager read the rows: the store finds it when it writes.
+  ArmazemLayouts outro(inst.openCurrent(), kForm, "relatorio2");
+  outro.carrega();
+  ASSERT_TRUE(outro.inclui("Tardio", layoutCom("outro")));
+  tela.messages.clear();
+  EXPECT_FALSE(g.armazem().inclui("Tardio", layoutCom("meu")));
+  ASSERT_EQ(tela.messages.size(), 1);
+  EXPECT_TRUE(tela.messages[0].text.startsWith("Já existe um layout com o nome \"Tardio\""));
+  ASSERT_TRUE(g.Seleciona("Novo"));
+  EXPECT_FALSE(g.armazem().renomeia("Tardio"));
+  EXPECT_EQ(nomesNoBanco(), QStringList({"Meu:N", "Novo:N", "Tardio:N"}));
+}
+
+// A database written before names were kept apart holds three layouts of one name. Each action goes to
+// the row chosen by its key: the third one previews, becomes the default and is deleted, and the first
+// one (the user's edited layout) stays as it was.
+TEST_F(Layouts, RowsThatShareANameAreActedOnByKey) {
+  grava("Igual", layoutCom("primeiro"), "N");
+  grava("Igual", layoutCom("segundo"), "N");
+  grava("Igual", layoutCom("terceiro"), "N");
+  GerenciadorLayout g(dm.Conexao(), kForm, {}, relatorio, relatorio);
+  g.PreencheRelatorios();
+  const QList<relatorios::LinhaLayout> linhas = g.armazem().linhas();
+  ASSERT_EQ(linhas.size(), 3);
+  EXPECT_FALSE(g.Seleciona("Igual"));  // a name alone does not say which
+  ASSERT_TRUE(g.Seleciona(linhas[2].codigo));
+  EXPECT_EQ(versao(relatorio), QString("terceiro"));
+  ASSERT_TRUE(g.Padrao());
+  QSqlQuery q = fb::exec(inst.openCurrent(), "SELECT CODIGO FROM RB_RELATORIOS WHERE PADRAO = 'S'");
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toInt(), linhas[2].codigo);
+  EXPECT_EQ(dmRelatorios.CarregarLayoutPadrao(kForm, relatorio), QString("Igual"));
+  EXPECT_EQ(versao(relatorio), QString("terceiro"));
+
+  // Two defaults of one name: the line picked in the chooser is the one printed.
+  ASSERT_TRUE(g.Seleciona(linhas[0].codigo));
+  ASSERT_TRUE(g.Padrao());
+  tela.windowAnswers << ui::WindowResult{true, {{"NOME", "Igual"}, {"LINHA", 1}}};
+  EXPECT_EQ(dmRelatorios.CarregarLayoutPadrao(kForm, relatorio), QString("Igual"));
+  EXPECT_EQ(versao(relatorio), QString("terceiro"));
+  EXPECT_EQ(tela.windows.last().params["nomes"].toStringList(), QStringList({"Igual", "Igual"}));
+
+  ASSERT_TRUE(g.Seleciona(linhas[2].codigo));
+  tela.answers << ui::Yes;
+  ASSERT_TRUE(g.Excluir());
+  QStringList restantes;
+  QSqlQuery r = fb::exec(inst.openCurrent(), "SELECT CODIGO, LAYOUT FROM RB_RELATORIOS ORDER BY CODIGO");
+  while (r.next()) {
+    report::Report lido;
+    lido.loadTemplate(r.value(1).toByteArray());
+    restantes << QString::number(r.value(0).toInt()) + ":" + versao(lido);
+  }
+  EXPECT_EQ(restantes, QStringList({QString::number(linhas[0].codigo) + ":primeiro",
+                                    QString::number(linhas[1].codigo) + ":segundo"}));
+  // One of them given a name of its own: the name is new, so it goes through.
+  ASSERT_TRUE(g.Seleciona(linhas[1].codigo));
+  tela.windowAnswers << nome("Segundo");
+  ASSERT_TRUE(g.Renomear());
+  EXPECT_EQ(nomesNoBanco(), QStringList({"Igual:S", "Segundo:N"}));
+}
+
 TEST(RetiraSimbolos, DropsTheFifteenSymbolsOnly) {
   EXPECT_EQ(relatorios::RetiraSimbolos(QString::fromUtf8(",.:/*-\u00B4\"()[]{}|a b\\c")), QString("a b\\c"));
 }

@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QMap>
+#include <QSqlQuery>
+#include <functional>
 
 #include "TestInstallation.h"
 #include "data/Tdm.h"
@@ -12,6 +14,7 @@
 #include "platform/report/Print.h"
 #include "platform/ui/UserInterface.h"
 #include "reports/ComparativoReceita.h"
+#include "reports/GerenciadorLayout.h"
 #include "MunicipioReceita.h"
 
 using namespace relatorios;
@@ -154,6 +157,97 @@ TEST_F(Receita, SignatoriesAreOfferedToLayouts) {
   EXPECT_EQ(cargos->rowCount(), 1);
   EXPECT_EQ(cargos->value(0, "NOME_TESOUREIRO").toString(), QString("ANA TESOUREIRA"));
   EXPECT_EQ(cargos->value(0, "CARGO_TESOUREIRO").toString(), QString("TESOUREIRA"));
+}
+
+// A layout with fewer groups than the report has levels is a valid template: stored as the default, or
+// left in the report by the layout manager's preview, it is reported in Portuguese and the built-in layout
+// prints, never "vector::_M_range_check".
+TEST_F(Receita, ALayoutWithFewerGroupsThanLevelsGivesWayToTheBuiltInOne) {
+  report::Report curto;
+  montaLayoutReceita(curto);
+  while (curto.groups().size() > 3) curto.removeGroup(curto.groups().back()->name());
+  const QByteArray tresGrupos = curto.templateBytes();
+  const QString total = "TOTAL | " + linhaDeTotais(soma([](const Ficha&) { return true; }));
+
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    const char* mensagem;
+  };
+  const QList<Caso> casos = {
+      {"stored as the default",
+       [&] {
+         fb::exec(inst.openCurrent(),
+                  "INSERT INTO RB_RELATORIOS (PASTA, CODIGO, NOME, TIPO, MODIFICADO, LAYOUT, FORMULARIO, PADRAO, "
+                  "COMPONENTE) VALUES (0, 0, 'Tres grupos', 1, 43100.5, ?, 'FRMCONSOLIDACAOCOMPARARECEITA', 'S', "
+                  "'RELATORIO2')",
+                  {tresGrupos});
+       },
+       "O layout \"Tres grupos\" guardado no banco de dados não serve para este relatório"},
+      {"left by the manager's preview", [&] { receita.relatorio2().loadTemplate(tresGrupos); },
+       "Caso tenha alterado o layout restaure o layout padrão"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fb::exec(inst.openCurrent(), "DELETE FROM RB_RELATORIOS");
+    c.prepara();
+    tela.messages.clear();
+    impresso.clear();
+    ASSERT_EQ(receita.Imprimir(escolhas({"N1", "N2", "N3", "N4"})), Recusa::Nenhuma);
+    EXPECT_EQ(linha("TOTAL"), total) << impresso.join("\n").toStdString();
+    EXPECT_FALSE(linha("11 | IMPOSTOS").isEmpty());  // the second level's header: the built-in layout
+    ASSERT_EQ(tela.messages.size(), 1);
+    EXPECT_TRUE(tela.messages[0].text.startsWith(QString::fromUtf8(c.mensagem))) << tela.messages[0].text.toStdString();
+    EXPECT_TRUE(tela.messages[0].text.contains("o grupo 4 (nível \"N3\")")) << tela.messages[0].text.toStdString();
+    EXPECT_EQ(tela.messages[0].icon, ui::Icon::Warning);
+    EXPECT_EQ(int(receita.relatorio2().groups().size()), int(itensNivelReceita().size()));
+  }
+}
+
+// The layout manager keeps such layouts out of the store: "Incluir" of what the preview loaded and a
+// designer change that drops a group are refused, naming what is missing.
+TEST_F(Receita, TheLayoutManagerStoresNoLayoutThatDoesNotFit) {
+  // The designer drops the last group of the report it is given.
+  struct Desenhista : ui::ScriptedUserInterface {
+    ui::WindowResult openWindow(const ui::WindowRequest& pedido) override {
+      if (pedido.name == QLatin1String("TDesignerRelatorio")) {
+        auto* r = static_cast<report::Report*>(pedido.params.value("relatorio").value<void*>());
+        r->removeGroup(r->groups().back()->name());
+      }
+      return ScriptedUserInterface::openWindow(pedido);
+    }
+  } desenhista;
+  ui::ScopedPort porta(&desenhista);
+  report::Report curto;
+  montaLayoutReceita(curto);
+  while (curto.groups().size() > 3) curto.removeGroup(curto.groups().back()->name());
+  fb::exec(inst.openCurrent(),
+           "INSERT INTO RB_RELATORIOS (PASTA, CODIGO, NOME, TIPO, MODIFICADO, LAYOUT, FORMULARIO, PADRAO, COMPONENTE) "
+           "VALUES (0, 0, 'Curto', 1, 43100.5, ?, 'FRMCONSOLIDACAOCOMPARARECEITA', 'N', 'RELATORIO2')",
+           {curto.templateBytes()});
+  report::Report& r = receita.relatorio2();
+  GerenciadorLayout g(dm.Conexao(), ComparativoReceita::kFormulario, {}, r, r);
+  g.PreencheRelatorios();
+  desenhista.windowAnswers << ui::WindowResult{true, {{"valor", "Completo"}}};
+  ASSERT_TRUE(g.NovoRelatorio());
+
+  ASSERT_TRUE(g.Seleciona("Curto"));  // the preview shows it
+  EXPECT_FALSE(g.NovoRelatorio());
+  EXPECT_TRUE(desenhista.messages.last().text.contains("o grupo 4 (nível \"N3\")"))
+      << desenhista.messages.last().text.toStdString();
+
+  ASSERT_TRUE(g.Seleciona("Completo"));
+  const QByteArray guardado = g.armazem().layoutAtual();
+  desenhista.answers << ui::Yes;
+  EXPECT_FALSE(g.Alterar());
+  EXPECT_TRUE(desenhista.messages.last().text.contains("o grupo 17 (nível \"FONCODIGO\")"))
+      << desenhista.messages.last().text.toStdString();
+  g.PreencheRelatorios();
+  ASSERT_TRUE(g.Seleciona("Completo"));
+  EXPECT_EQ(g.armazem().layoutAtual(), guardado);
+  QSqlQuery q = fb::exec(inst.openCurrent(), "SELECT COUNT(*) FROM RB_RELATORIOS");
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toInt(), 2);
 }
 
 }  // namespace

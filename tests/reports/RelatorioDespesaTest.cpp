@@ -18,6 +18,7 @@
 #include "platform/ui/UserInterface.h"
 #include "reports/AgrupamentosDespesa.h"
 #include "reports/FiltroDespesa.h"
+#include "reports/LayoutDespesa.h"
 #include "reports/RelatorioDespesa.h"
 
 using filtrodespesa::Escopo;
@@ -215,7 +216,14 @@ TEST_F(RelatorioDespesa, ValoresDigitadosEntramValidadosOuEntreAspas) {
     Opcoes o = opcoes({"Entidade"});
     c.ajusta(o);
     if (c.recusa) {
-      EXPECT_THROW(t.prepara(o), AppError);
+      // refused either way: as an error, or with its message (an entity code that names no entity)
+      bool preparado = true;
+      try {
+        preparado = t.prepara(o);
+      } catch (const AppError&) {
+        preparado = false;
+      }
+      EXPECT_FALSE(preparado) << t.filtro().toStdString();
     } else {
       // quoted: a value that matches nothing, so the report is blank
       ASSERT_TRUE(t.prepara(o));
@@ -353,6 +361,30 @@ TEST_F(RelatorioDespesa, CamadaDoLayoutAjustadaACadaImpressao) {
   ASSERT_TRUE(t.prepara(o));
   ASSERT_EQ(tela.messages.size(), 1);
   EXPECT_TRUE(tela.messages[0].text.startsWith("Caso tenha alterado o layout restaure o layout padrão"));
+}
+
+// A stored default layout that lacks a level (a valid template) is not printed with: the message names
+// what it lacks and the built-in layout prints every level's totals.
+TEST_F(RelatorioDespesa, LayoutGuardadoSemUmNivelDaLugarAoLayoutOriginal) {
+  std::unique_ptr<report::Report> falho = layoutdespesa::Relatorio();
+  falho->removeGroup("ppGroup23");
+  falho->removeComponent("NOME5");
+  fb::exec(inst.openCurrent(),
+           "INSERT INTO RB_RELATORIOS (PASTA, CODIGO, NOME, TIPO, MODIFICADO, LAYOUT, FORMULARIO, PADRAO, COMPONENTE) "
+           "VALUES (0, 0, 'Sem nivel', 1, 43100.5, ?, 'FRMCONSOLIDACAODESPESACAT1', 'S', 'RELATORIO')",
+           {falho->templateBytes()});
+  Tdm dm;
+  TRelatorioDespesa t(dm);
+  Opcoes o = opcoes({"Entidade", "Função", "SubFunção"});
+  o.ckReserva = t.FormShow();
+  confere(imprime(t, o), o, esperado(o));
+  ASSERT_EQ(tela.messages.size(), 1);
+  const QString texto = tela.messages[0].text;
+  EXPECT_TRUE(texto.startsWith("O layout \"Sem nivel\" guardado no banco de dados não serve para este relatório"))
+      << texto.toStdString();
+  EXPECT_TRUE(texto.contains("o grupo \"ppGroup23\"")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("o campo \"NOME5\"")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("layout original")) << texto.toStdString();
 }
 
 TEST_F(RelatorioDespesa, PeriodoSemMovimentoImprimeRelatorioEmBranco) {

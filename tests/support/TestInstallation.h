@@ -8,8 +8,9 @@
 
 // A suite installation in a temporary folder, as the program finds it: prog/QUAX.INI, the exercise
 // databases under QUAX_8/CIDADES/TESTE/ARQyyyy/ and TABDEF/TCE_PCASP.FDB, built from our own schema.
-// With QUAX_TEST_SERVIDOR set (e.g. "localhost"), the databases are created through that server and
-// QUAX.INI selects server mode; otherwise they are opened embedded.
+// With QUAX_TEST_SERVIDOR set (e.g. "127.0.0.1/40123", what scripts/firebird-server.sh host prints), the
+// databases are created through that server and QUAX.INI selects server mode; otherwise they are opened
+// embedded.
 class TestInstallation {
  public:
   struct Options {

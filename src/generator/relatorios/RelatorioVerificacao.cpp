@@ -27,19 +27,23 @@ Component& longo(Component& c) {
 
 }  // namespace
 
-void dadosDaVerificacao(const QList<Pendencia>& pendencias, ClientDataSet& dados) {
+void dadosDaVerificacao(const QList<Pendencia>& pendencias, ClientDataSet& dados, const QList<Pendencia>& avisos) {
   dados.setFieldDefs({FieldDef(QStringLiteral("ORDEM"), FieldType::Int32),
                       FieldDef(QStringLiteral("PENDENCIA"), FieldType::String, 600),
                       FieldDef(QStringLiteral("CORRECAO"), FieldType::String, 600),
                       FieldDef(QStringLiteral("REGISTRO"), FieldType::String, 300)});
   dados.createDataSet();
-  for (int i = 0; i < pendencias.size(); ++i) {
-    const Pendencia& p = pendencias[i];
-    const QString pendencia = QString::number(i + 1) + ". " + textoUmaLinha(p.mensagem);
-    const QString correcao = "O que fazer: " + p.correcao;
-    const QStringList registros = p.registros.isEmpty() ? QStringList{QString()} : p.registros;
-    for (const QString& r : registros) dados.appendRecord({i + 1, pendencia, correcao, r});
-  }
+  const auto acrescenta = [&](const QList<Pendencia>& lista, const QString& prefixo, int primeira) {
+    for (int i = 0; i < lista.size(); ++i) {
+      const Pendencia& p = lista[i];
+      const QString pendencia = prefixo + QString::number(i + 1) + ". " + textoUmaLinha(p.mensagem);
+      const QString correcao = "O que fazer: " + p.correcao;
+      const QStringList registros = p.registros.isEmpty() ? QStringList{QString()} : p.registros;
+      for (const QString& r : registros) dados.appendRecord({primeira + i, pendencia, correcao, r});
+    }
+  };
+  acrescenta(pendencias, QString(), 1);
+  acrescenta(avisos, QStringLiteral("Aviso "), static_cast<int>(pendencias.size()) + 1);
   dados.first();
 }
 

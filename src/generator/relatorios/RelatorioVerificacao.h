@@ -14,8 +14,10 @@ struct Pendencia;
 namespace relatorios {
 
 // The blockers as the report's rows: ORDEM, PENDENCIA ("n. message"), CORRECAO, REGISTRO (one row per
-// record; one row with an empty REGISTRO for a blocker without records).
-void dadosDaVerificacao(const QList<Pendencia>& pendencias, ClientDataSet& dados);
+// record; one row with an empty REGISTRO for a blocker without records); the warnings after them, each
+// message beginning "Aviso n.".
+void dadosDaVerificacao(const QList<Pendencia>& pendencias, ClientDataSet& dados,
+                        const QList<Pendencia>& avisos = {});
 
 // `escolhas` describes what was checked ("6º Bimestre ..., receitas e despesas"); the data set must
 // outlive the report.

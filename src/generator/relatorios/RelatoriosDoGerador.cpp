@@ -42,9 +42,11 @@ void RelatoriosDoGerador::conferenciaDespesa(ClientDataSet& dados, const QString
   produz(QStringLiteral("DESPESA"), [&] { return relatorios::conferenciaDespesa(dados, anos); });
 }
 
-void RelatoriosDoGerador::verificacao(const QList<Pendencia>& pendencias, const QString& escolhas) {
+void RelatoriosDoGerador::verificacao(const QList<Pendencia>& pendencias, const QList<Pendencia>& avisos,
+                                      const QString& escolhas) {
   ClientDataSet dados(QStringLiteral("cdsVerificacao"));
-  relatorios::dadosDaVerificacao(pendencias, dados);
-  produz(QStringLiteral("VERIFICACAO"),
-         [&] { return relatorios::relatorioVerificacao(dados, escolhas, resumoDasPendencias(pendencias)); });
+  relatorios::dadosDaVerificacao(pendencias, dados, avisos);
+  produz(QStringLiteral("VERIFICACAO"), [&] {
+    return relatorios::relatorioVerificacao(dados, escolhas, resumoDasPendencias(pendencias, avisos));
+  });
 }

@@ -15,7 +15,8 @@ class RelatoriosDoGerador : public RelatoriosGeracao {
   void despesasNaoImportadas(ClientDataSet& dados, const QStringList& anos) override;
   void conferenciaReceita(ClientDataSet& dados, const QStringList& legendas) override;
   void conferenciaDespesa(ClientDataSet& dados, const QStringList& anos) override;
-  void verificacao(const QList<Pendencia>& pendencias, const QString& escolhas) override;
+  void verificacao(const QList<Pendencia>& pendencias, const QList<Pendencia>& avisos,
+                   const QString& escolhas) override;
 
   // Messages of the reports that could not be produced, in order.
   const QStringList& falhas() const { return falhas_; }

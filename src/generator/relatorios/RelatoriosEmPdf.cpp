@@ -12,6 +12,13 @@ RelatoriosEmPdf::RelatoriosEmPdf(const QString& pasta) : pasta_(QDir(pasta).abso
     throw AppError(QStringLiteral("Não foi possível criar a pasta dos relatórios: ") + QDir::toNativeSeparators(pasta_));
 }
 
+QStringList RelatoriosEmPdf::arquivosPossiveis(const QString& pasta) {
+  QStringList arquivos;
+  for (const char* nome : {"RECEITA", "DESPESA", "RECEITAS_NAO_IMPORTADAS", "DESPESAS_NAO_IMPORTADAS", "VERIFICACAO"})
+    arquivos << QDir(QDir(pasta).absolutePath()).filePath(QString::fromLatin1(nome) + QStringLiteral(".pdf"));
+  return arquivos;
+}
+
 void RelatoriosEmPdf::emite(report::Report& relatorio, const QString& nome) {
   const QString arquivo = QDir(pasta_).filePath(nome + QStringLiteral(".pdf"));
   relatorio.print.deviceType = QStringLiteral("PDF");

@@ -12,6 +12,9 @@ class RelatoriosEmPdf : public RelatoriosDoGerador {
   // Creates the folder when it does not exist; AppError when it cannot be created.
   explicit RelatoriosEmPdf(const QString& pasta);
 
+  // Every file a run may write into `pasta`, for the output guard to look at before the run.
+  static QStringList arquivosPossiveis(const QString& pasta);
+
   const QString& pasta() const { return pasta_; }
   // The files written, in the order the run produced them.
   const QStringList& arquivos() const { return arquivos_; }

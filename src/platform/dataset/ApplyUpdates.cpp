@@ -1,11 +1,14 @@
 // Writing the change log of a client data set to a database table, one statement per changed record.
 #include <QRegularExpression>
+#include <functional>
 #include <algorithm>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include "platform/dataset/ApplyUpdates.h"
 #include "platform/db/Firebird.h"
+#include "platform/db/WriteTransaction.h"
+#include "platform/os/StopRequest.h"
 
 namespace {
 
@@ -38,12 +41,12 @@ void addKeyCondition(Statement& st, const FieldDefs& fields, const std::vector<i
   st.sql += QLatin1String(" WHERE ") + parts.join(QLatin1String(" AND "));
 }
 
-QString serverText(const QSqlError& error) {
-  QString text = error.databaseText().trimmed();
-  if (text.isEmpty()) text = error.driverText().trimmed();
-  if (text.isEmpty()) text = error.text().trimmed();
-  return text;
-}
+// Runs one statement: the rows it touched. Throws DatabaseError when the server refuses it.
+using Runner = std::function<int(const QString& sql, const QVariantList& values)>;
+
+QList<ApplyFailure> apply(const ClientDataSet& dataSet, const Runner& run, const QString& table,
+                          const QStringList& keyFields, const QStringList& writableFields,
+                          const QStringList& matchFields);
 
 }  // namespace
 
@@ -56,6 +59,32 @@ QList<ApplyFailure> ClientDataSet::applyUpdates(QSqlDatabase db, const QString& 
 QList<ApplyFailure> applyChangeLog(const ClientDataSet& dataSet, QSqlDatabase db, const QString& table,
                                    const QStringList& keyFields, const QStringList& writableFields,
                                    const QStringList& matchFields) {
+  return apply(
+      dataSet,
+      [&db](const QString& sql, const QVariantList& values) {
+        QSqlQuery query(db);
+        if (!query.prepare(sql)) throw DatabaseError::from(query.lastError(), sql.left(200));
+        for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
+        fb::notifyStatement(db, sql, values);
+        if (!query.exec()) throw DatabaseError::from(query.lastError(), sql.left(200));
+        return query.numRowsAffected();
+      },
+      table, keyFields, writableFields, matchFields);
+}
+
+QList<ApplyFailure> applyChangeLog(const ClientDataSet& dataSet, fb::WriteTransaction& transaction,
+                                   const QString& table, const QStringList& keyFields,
+                                   const QStringList& writableFields, const QStringList& matchFields) {
+  return apply(
+      dataSet, [&transaction](const QString& sql, const QVariantList& values) { return transaction.execute(sql, values); },
+      table, keyFields, writableFields, matchFields);
+}
+
+namespace {
+
+QList<ApplyFailure> apply(const ClientDataSet& dataSet, const Runner& run, const QString& table,
+                          const QStringList& keyFields, const QStringList& writableFields,
+                          const QStringList& matchFields) {
   using Status = DataSetRecord::Status;
   const FieldDefs& fields = dataSet.fields();
   if (table.trimmed().isEmpty()) throw DataSetError(QStringLiteral("Table name missing"));
@@ -125,23 +154,23 @@ QList<ApplyFailure> applyChangeLog(const ClientDataSet& dataSet, QSqlDatabase db
     failure.bookmark = r.status == Status::Deleted ? 0 : r.id;
     for (int k : keys) failure.keyValues << original[k];
 
-    QSqlQuery query(db);
-    if (!query.prepare(st.sql)) {
-      failure.message = serverText(query.lastError());
+    os::throwIfStopped();
+    int touched = 0;
+    try {
+      touched = run(st.sql, st.values);
+    } catch (const fb::LockConflict&) {
+      throw;
+    } catch (const DatabaseError& e) {
+      failure.message = e.serverText();
       failures << failure;
       continue;
     }
-    for (int i = 0; i < st.values.size(); ++i) query.bindValue(i, st.values[i]);
-    fb::notifyStatement(db, st.sql, st.values);
-    if (!query.exec()) {
-      failure.message = serverText(query.lastError());
-      failures << failure;
-      continue;
-    }
-    if (kind != UpdateStatus::Inserted && query.numRowsAffected() == 0) {
+    if (kind != UpdateStatus::Inserted && touched == 0) {
       failure.message = QStringLiteral("Record not found or changed by another user");
       failures << failure;
     }
   }
   return failures;
 }
+
+}  // namespace

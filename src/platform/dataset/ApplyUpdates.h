@@ -7,3 +7,13 @@
 QList<ApplyFailure> applyChangeLog(const ClientDataSet& dataSet, QSqlDatabase db, const QString& table,
                                    const QStringList& keyFields, const QStringList& writableFields,
                                    const QStringList& matchFields);
+
+namespace fb {
+class WriteTransaction;
+}
+// The same statements run in `transaction`. A row the server refuses is reported (ApplyFailure); what is
+// no row's fault ends the whole save at once: fb::LockConflict (another user holds a row; the transaction
+// was rolled back) and os::Interrupted (the work was stopped) are thrown.
+QList<ApplyFailure> applyChangeLog(const ClientDataSet& dataSet, fb::WriteTransaction& transaction,
+                                   const QString& table, const QStringList& keyFields,
+                                   const QStringList& writableFields, const QStringList& matchFields);

@@ -1,4 +1,5 @@
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <deque>
@@ -69,7 +70,39 @@ class Reader {
   [[noreturn]] void xmlFailed() const {
     if (xml_->error() == QXmlStreamReader::PrematureEndOfDocumentError)
       fail(QStringLiteral("o arquivo termina antes do fim do pacote (arquivo truncado)"));
-    fail(QStringLiteral("XML mal formado: %1").arg(xml_->errorString()));
+    fail(QStringLiteral("XML mal formado: %1 (mensagem do sistema: %2)").arg(causaXml(xml_->errorString()),
+                                                                             xml_->errorString()));
+  }
+
+  // What the XML reader's words mean, in Portuguese.
+  static QString causaXml(const QString& texto) {
+    static const struct {
+      const char* padrao;
+      const char* causa;
+    } regras[] = {
+        {"^Start tag expected", "esperava-se o início de um elemento (<...>)"},
+        {"^Opening and ending tag mismatch", "um elemento é fechado com um nome diferente do que o abriu"},
+        {"^Extra content at end of document", "há texto depois do fim do documento"},
+        {"^Invalid XML character", "há um caractere que o XML não permite"},
+        {"^Encountered incorrectly encoded content", "há texto com codificação incorreta"},
+        {"^Unexpected '(.*)'", "o caractere \"%1\" está fora do lugar"},
+        {"^Expected (.*), but got '(.*)'", "esperava-se %1, mas veio \"%2\""},
+        {"^Entity '(.*)' not declared", "a entidade \"%1\" não foi declarada"},
+        {"^Attribute '(.*)' redefined", "o atributo \"%1\" aparece duas vezes no mesmo elemento"},
+        {"^Invalid attribute value", "um atributo tem valor inválido"},
+        {"^Invalid entity value", "uma entidade tem valor inválido"},
+        {"^Namespace prefix '(.*)' not declared", "o prefixo \"%1\" não foi declarado"},
+        {"^Unsupported XML version", "versão de XML não suportada"},
+        {"^Invalid document", "o documento não é XML"},
+    };
+    for (const auto& r : regras) {
+      const QRegularExpressionMatch m = QRegularExpression(QString::fromLatin1(r.padrao)).match(texto);
+      if (!m.hasMatch()) continue;
+      QString causa = QString::fromUtf8(r.causa);
+      for (int i = 1; i <= m.lastCapturedIndex(); ++i) causa.replace(QStringLiteral("%") + QString::number(i), m.captured(i));
+      return causa;
+    }
+    return QStringLiteral("o conteúdo não é um XML válido");
   }
 
   // Reads the next child element of the current one; false at the parent's end.

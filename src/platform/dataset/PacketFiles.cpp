@@ -5,14 +5,19 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataPacket.h"
 #include "platform/os/AtomicFile.h"
+#include "platform/os/SystemErrors.h"
 
 void ClientDataSet::loadFromFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    throw DataPacketError(QStringLiteral("Não foi possível abrir \"%1\": %2").arg(path, file.errorString()), path);
+    throw DataPacketError(QStringLiteral("Não foi possível abrir \"%1\": %2")
+                              .arg(path, os::withCause(os::fileErrorCause(file.errorString()), file.errorString())),
+                          path);
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
-    throw DataPacketError(QStringLiteral("Não foi possível ler \"%1\": %2").arg(path, file.errorString()), path);
+    throw DataPacketError(QStringLiteral("Não foi possível ler \"%1\": %2")
+                              .arg(path, os::withCause(os::fileErrorCause(file.errorString()), file.errorString())),
+                          path);
   loadFromBytes(bytes, path);
 }
 

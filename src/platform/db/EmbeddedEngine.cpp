@@ -1,11 +1,20 @@
 #include "platform/db/EmbeddedEngine.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <string>
+#include <system_error>
 
 namespace fb {
 namespace {
@@ -102,6 +111,48 @@ QString embeddedConfiguration(const QString& systemConf) {
   if (!systemConf.isEmpty()) text += QStringLiteral("include ") + systemConf + '\n';
   text += QStringLiteral("ServerMode = SuperClassic\n");
   return text;
+}
+
+namespace {
+
+const char kOwnLockPrefix[] = "quax-siope-firebird-lock-";
+
+// The folders of this prefix left by processes that ended without removing theirs (killed): their name
+// carries the process id. A folder whose process may still exist (or belongs to another user) stays.
+void removeFoldersOfEndedProcesses(const std::filesystem::path& temp) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(temp, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(kOwnLockPrefix, 0) != 0) continue;
+    const pid_t pid = pid_t(std::atol(name.c_str() + sizeof kOwnLockPrefix - 1));
+    struct stat info {};
+    if (pid <= 0 || ::lstat(entry.path().c_str(), &info) != 0 || info.st_uid != ::getuid()) continue;
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    std::filesystem::remove_all(entry.path(), error);
+  }
+}
+
+}  // namespace
+
+QString useLockFolderOfItsOwn() {
+  static std::once_flag once;
+  static std::string folder;  // removed at exit, after the engine's own clean-up of its files
+  static pid_t owner = 0;     // a forked child that exits leaves its parent's folder alone
+  std::call_once(once, [] {
+    const std::filesystem::path temp = QFile::encodeName(QDir::tempPath()).toStdString();
+    removeFoldersOfEndedProcesses(temp);
+    owner = ::getpid();
+    std::string name = (temp / (kOwnLockPrefix + std::to_string(owner) + "-XXXXXX")).string();
+    if (!::mkdtemp(name.data())) return;
+    folder = name;
+    ::setenv("FIREBIRD_LOCK", folder.c_str(), 1);
+    std::atexit([] {
+      if (::getpid() != owner) return;
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    });
+  });
+  return QFile::decodeName(QByteArray::fromStdString(folder));
 }
 
 QString prepareEmbeddedEngine() {

@@ -23,4 +23,18 @@ QString prepareEmbeddedEngine();
 // (when `systemConf` is not empty) and the shared mode.
 QString embeddedConfiguration(const QString& systemConf);
 
+// For a process that creates databases nobody else can have open yet and fills them (the demo
+// installation, a test's fixtures): the engine's lock folder becomes a new one of the process's own
+// (FIREBIRD_LOCK, in the temporary folder, named with the process id), removed when the process ends;
+// the processes it starts inherit it. Folders left by processes that were killed are removed here.
+//
+// Creating (or dropping) a database makes Firebird 3's engine tell every other process of its lock
+// folder that ever created or dropped one to reset its user-mapping cache, and wait for each answer with
+// no time limit, holding a lock that every other creation waits for. A process that cannot answer -
+// stopped, or gone without detaching while a live process got its process id - freezes every Firebird
+// program of that folder (/tmp/firebird by default), and the waiting ones ignore signals. New files need
+// no locks shared with anyone, so such a process leaves the shared folder alone. Must run before the
+// first attachment of the process; returns the folder (empty when none could be made).
+QString useLockFolderOfItsOwn();
+
 }  // namespace fb

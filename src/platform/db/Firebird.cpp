@@ -11,7 +11,10 @@
 #include "platform/db/CharPadding.h"
 #include "platform/db/DbError.h"
 #include "platform/db/EmbeddedEngine.h"
+#include "platform/db/StatementCancel.h"
+#include "platform/db/WriteTransaction.h"
 #include "platform/os/InterruptSignals.h"
+#include "platform/os/StopRequest.h"
 
 namespace fb {
 
@@ -57,11 +60,14 @@ QSqlDatabase open(const ConnectionSettings& settings, const QString& connectionN
     QSqlDatabase::removeDatabase(connectionName);
     throw DatabaseError::from(error, QStringLiteral("connect"));
   }
+  registerConnection(db);  // a stop breaks off what it runs
+  if (!connectionName.startsWith(QLatin1String("probe-"))) labelSession(db);  // who holds a row, for others
   return db;
 }
 
 void close(const QString& connectionName) {
   if (!QSqlDatabase::contains(connectionName)) return;
+  unregisterConnection(connectionName);
   {
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     if (db.isOpen()) db.close();
@@ -160,6 +166,7 @@ void runScript(QSqlDatabase db, const QString& script) {
     sql = sql.trimmed();
     if (sql.isEmpty()) continue;
     if (sql.compare(QStringLiteral("COMMIT"), Qt::CaseInsensitive) == 0) continue;  // each statement commits
+    os::throwIfStopped();  // stopped work runs no further statement
     QSqlQuery query(db);
     if (!query.exec(sql)) throw DatabaseError::from(query.lastError(), sql.left(200));
   }

@@ -1,5 +1,8 @@
 #include "platform/os/AtomicFile.h"
 
+#include "platform/os/StopRequest.h"
+#include "platform/os/SystemErrors.h"
+
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
@@ -11,14 +14,14 @@
 
 namespace os {
 
-QString systemErrorText(int errnoValue) { return QString::fromLocal8Bit(std::strerror(errnoValue)); }
-
 AtomicFile::AtomicFile(QString target) : target_(std::move(target)) {}
 
 AtomicFile::~AtomicFile() { discard(); }
 
 bool AtomicFile::fail(const QString& systemText) {
-  error_ = systemText;
+  // Qt's and the system's words about a file come in English: their cause in Portuguese goes first.
+  const QString cause = systemText.contains(QLatin1Char('(')) ? QString() : fileErrorCause(systemText);
+  error_ = withCause(cause, systemText);
   return false;
 }
 
@@ -52,8 +55,29 @@ bool AtomicFile::open() {
 
 QFile& AtomicFile::device() { return *file_; }
 
+bool AtomicFile::write(const QByteArray& bytes) {
+  if (!file_ || !file_->isOpen()) return fail(QStringLiteral("arquivo não aberto"));
+  if (!file_->flush()) return fail(file_->errorString());  // what went through device() first
+  const int fd = file_->handle();
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (n == 0) return fail(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    done += n;  // a short write: the rest again, and the next call says why it stopped
+  }
+  return true;
+}
+
 bool AtomicFile::commit(bool sync) {
   if (temporary_.isEmpty()) return fail(QStringLiteral("arquivo não aberto"));
+  if (stopRequested()) {  // stopped work leaves no file under its final name
+    discard();
+    throwIfStopped();
+  }
   if (file_ && file_->isOpen()) {  // closed when another writer filled the temporary by its name
     if (!file_->flush()) return fail(file_->errorString());
     if (sync && ::fsync(file_->handle()) != 0) return fail(systemErrorText(errno));
@@ -101,8 +125,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
   bool ok = false;
   if (!file.open()) {
     why = file.errorString();
-  } else if (file.device().write(bytes) != bytes.size() || !file.device().flush()) {
-    why = file.device().errorString();
+  } else if (!file.write(bytes)) {  // straight to the file: a full disk says so with its reason
+    why = file.errorString();
   } else if (!file.commit(sync)) {
     why = file.errorString();
   } else {

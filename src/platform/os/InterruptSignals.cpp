@@ -7,7 +7,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
+
+#include "platform/os/StopRequest.h"
 
 namespace os {
 namespace {
@@ -15,15 +19,15 @@ namespace {
 std::atomic<int> received{0};
 std::atomic<bool> watched{false};
 int sockets[2] = {-1, -1};  // [0] written by the handler, [1] read by the notifier
+int stopSockets[2] = {-1, -1};  // [0] written by the handler, [1] read by the thread of the stop actions
 
 void handler(int signalNumber) {
   const int savedErrno = errno;
   int none = 0;
   received.compare_exchange_strong(none, signalNumber);  // the first signal decides the exit status
-  if (sockets[0] >= 0) {
-    const char byte = static_cast<char>(signalNumber);
-    [[maybe_unused]] const ssize_t n = ::write(sockets[0], &byte, 1);
-  }
+  const char byte = static_cast<char>(signalNumber);
+  for (const int fd : {sockets[0], stopSockets[0]})
+    if (fd >= 0) [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
   errno = savedErrno;
 }
 
@@ -37,16 +41,45 @@ void install() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-void openSockets() {
-  if (sockets[0] >= 0) return;
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sockets) != 0) {
-    sockets[0] = sockets[1] = -1;
-    return;
+bool openPair(int pair[2], bool blockingReader) {
+  if (pair[0] >= 0) return true;
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) {
+    pair[0] = pair[1] = -1;
+    return false;
   }
-  for (int fd : sockets) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);  // a full pipe never blocks the handler
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  for (int i = 0; i < 2; ++i) {
+    if (i == 0 || !blockingReader)
+      ::fcntl(pair[i], F_SETFL, ::fcntl(pair[i], F_GETFL) | O_NONBLOCK);  // a full pipe never blocks the handler
+    ::fcntl(pair[i], F_SETFD, FD_CLOEXEC);
   }
+  return true;
+}
+
+void openSockets() { openPair(sockets, false); }
+
+// The stop actions of a signal run on a thread of their own, at once: not in the handler (they call into
+// the database client) and not when the work reaches its next step (a statement may run for minutes).
+void startStopThread() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (!openPair(stopSockets, true)) return;
+    sigset_t block, old;
+    sigemptyset(&block);
+    sigaddset(&block, SIGINT);
+    sigaddset(&block, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &block, &old);  // the new thread never runs the handler itself
+    std::thread([] {
+      char bytes[16];
+      for (;;) {
+        const ssize_t n = ::read(stopSockets[1], bytes, sizeof bytes);
+        if (n > 0)
+          for (ssize_t i = 0; i < n; ++i) detail::runStopActions(nullptr);
+        else if (n == 0 || errno != EINTR)
+          return;
+      }
+    }).detach();
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  });
 }
 
 }  // namespace
@@ -73,6 +106,7 @@ void InterruptSignals::readPending() {
 
 void InterruptSignals::watch() {
   openSockets();
+  startStopThread();
   watched = true;
   install();
 }

@@ -8,15 +8,19 @@
 // cleanly takes the signals back with `watch()`, and the database layer re-installs ours around every
 // attach (`AttachGuard`). A handler only sets a flag and writes one byte to a socket pair, so:
 //  - a loop without an event loop checks `requested()` (or `throwIfRequested()`) at its steps;
-//  - a program with an event loop connects to `requestedSignal`, delivered through a socket notifier.
+//  - a program with an event loop connects to `requestedSignal`, delivered through a socket notifier;
+//  - what must break off at once (a statement the engine runs) does so through the stop actions of
+//    StopRequest.h, which a signal runs on a thread of its own the moment it arrives.
 namespace os {
 
-// The work was stopped by SIGINT/SIGTERM; `signalNumber()` says which.
+// The work was stopped: by SIGINT/SIGTERM (`signalNumber()` says which), or by the user who stopped it
+// (a window's "Cancelar", see StopRequest.h; signal number 0).
 class Interrupted : public std::exception {
  public:
   explicit Interrupted(int signalNumber) : signalNumber_(signalNumber) {}
-  const char* what() const noexcept override { return "interrupted by a signal"; }
+  const char* what() const noexcept override { return "interrupted"; }
   int signalNumber() const { return signalNumber_; }
+  bool byUser() const { return signalNumber_ == 0; }
   // The shell's exit status for it: 128 + signal number (130 SIGINT, 143 SIGTERM).
   int exitStatus() const { return 128 + signalNumber_; }
 

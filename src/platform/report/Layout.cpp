@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/core/Outcomes.h"
+#include "platform/os/StopRequest.h"
 #include "platform/report/Format.h"
 
 namespace report {
@@ -869,6 +870,7 @@ void Engine::printReprints() {
 }
 
 void Engine::startPage() {
+  os::throwIfStopped();  // a page at a time: stopped work ends here
   if (progress_ && !progress_(int(doc_.pages.size()))) throw OperationAborted();
   doc_.pages.emplace_back();
   page_ = &doc_.pages.back();

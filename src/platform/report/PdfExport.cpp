@@ -14,7 +14,7 @@
 #include <unordered_map>
 
 #include "platform/core/Outcomes.h"
-#include "platform/os/AtomicFile.h"
+#include "platform/os/OutputGuard.h"
 #include "platform/report/PdfFont.h"
 #include "platform/report/Render.h"
 
@@ -449,10 +449,8 @@ QByteArray pdfBytes(const Document& document, const PdfOptions& options) {
 }
 
 void writePdf(const Document& document, const QString& path, const PdfOptions& options) {
-  const QByteArray bytes = pdfBytes(document, options);
-  QString why;
-  if (!os::writeFileAtomically(path, bytes, &why))
-    throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QFileInfo(path).absoluteFilePath(), why));
+  os::requireOutput(path);  // before the work of making the pages
+  os::writeOutputFile(path, pdfBytes(document, options));
 }
 
 }  // namespace report

@@ -17,7 +17,8 @@ struct PdfOptions {
 // pages.
 QByteArray pdfBytes(const Document& document, const PdfOptions& options);
 
-// Writes the PDF; the file is replaced only once the whole document is written (AppError otherwise).
+// Writes the PDF to a name the person chose: os::OutputRefused when the output guard refuses it; the file
+// is replaced only once the whole document is written (AppError otherwise).
 void writePdf(const Document& document, const QString& path, const PdfOptions& options);
 
 }  // namespace report

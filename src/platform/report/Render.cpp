@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/os/StopRequest.h"
+
 namespace report {
 
 void render(const Document& document, PaintBackend& backend, int first, int last) {
@@ -12,6 +14,7 @@ void render(const Document& document, PaintBackend& backend, int first, int last
   first = std::max(0, first);
   backend.beginDocument(document);
   for (int p = first; p <= last; ++p) {
+    os::throwIfStopped();  // a page at a time: stopped work ends here
     backend.beginPage(p);
     for (const PageItem& item : document.pages[p].items) backend.drawItem(item);
     backend.endPage(p);

@@ -218,6 +218,11 @@ class Report {
   QLocale locale{QLocale::Portuguese, QLocale::Brazil};
   PrintSettings print;
   QString templateFileName;  // the file the template was last loaded from or saved to
+  // What the program printing this report needs in any layout loaded into it (the groups, bands and
+  // components it adjusts by name): one text per missing piece, in Portuguese, empty when `candidate`
+  // fits. Set by the program with its built-in layout; not part of a template, so it stays when another
+  // layout is loaded. Unset: any valid template fits.
+  std::function<QStringList(const Report& candidate)> layoutRequirements;
 
   Band& title() { return *title_; }
   Band& pageHeader() { return *pageHeader_; }
@@ -276,6 +281,7 @@ class Report {
   QByteArray templateBytes() const;
   void loadTemplate(QIODevice& device);
   void loadTemplate(const QByteArray& bytes);
+  // A layout file the person named: os::OutputRefused when the output guard refuses the name.
   void saveTemplateToFile(const QString& path);
   void loadTemplateFromFile(const QString& path);
   // Another report's layout, through memory (its template saved and loaded here).

@@ -11,7 +11,7 @@
 #include <QSet>
 #include <cmath>
 
-#include "platform/os/AtomicFile.h"
+#include "platform/os/OutputGuard.h"
 #include "platform/report/Report.h"
 
 namespace report {
@@ -469,9 +469,7 @@ void Report::loadTemplate(QIODevice& device) {
 }
 
 void Report::saveTemplateToFile(const QString& path) {
-  QString why;
-  if (!os::writeFileAtomically(path, templateBytes(), &why))
-    throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QFileInfo(path).absoluteFilePath(), why));
+  os::writeOutputFile(path, templateBytes());
   templateFileName = path;
 }
 

@@ -6,11 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <clocale>
 #include <cmath>
+#include <locale.h>
 #include <map>
 
 #include "platform/core/Outcomes.h"
-#include "platform/os/AtomicFile.h"
+#include "platform/os/OutputGuard.h"
 
 namespace report {
 
@@ -47,9 +49,62 @@ struct Cell {
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 
+// The file format has a point as decimal separator whatever the user's regional settings, but the writer
+// formats every number (cells, column widths, margins) with the C library under the calling thread's
+// locale, which the program takes from the environment (Brazilian settings give a comma). For the time
+// of the writing, this thread alone works in the C numeric conventions; other threads and the process's
+// own locale are left alone.
+class NumerosEmC {
+ public:
+  NumerosEmC() {
+    const locale_t atual = uselocale(locale_t(0));
+    base_ = atual == LC_GLOBAL_LOCALE ? duplocale(LC_GLOBAL_LOCALE) : duplocale(atual);
+    if (base_) c_ = newlocale(LC_NUMERIC_MASK, "C", base_);
+    if (!c_) {
+      if (base_) freelocale(base_);
+      base_ = locale_t(0);
+      c_ = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    }
+    if (!c_) throw AppError(QStringLiteral("Não foi possível preparar a gravação da planilha (locale C)."));
+    anterior_ = uselocale(c_);
+  }
+  ~NumerosEmC() {
+    uselocale(anterior_);
+    freelocale(c_);  // newlocale took base_ over
+  }
+  NumerosEmC(const NumerosEmC&) = delete;
+  NumerosEmC& operator=(const NumerosEmC&) = delete;
+
+ private:
+  locale_t base_ = locale_t(0);
+  locale_t c_ = locale_t(0);
+  locale_t anterior_ = locale_t(0);
+};
+
+// Amounts go into the file as the report shows them: rounded to the places of their display picture,
+// never fewer than the cents, so that sums carry no binary noise (8063187.589999998 is 8063187.59).
+int casasDecimais(const QString& picture) {
+  const QString positive = picture.section(QLatin1Char(';'), 0, 0);
+  const qsizetype point = positive.indexOf(QLatin1Char('.'));
+  if (point < 0) return 0;
+  int casas = 0;
+  for (qsizetype i = point + 1; i < positive.size() && (positive[i] == '0' || positive[i] == '#'); ++i) ++casas;
+  return casas;
+}
+
+double arredonda(double value, int casas) {
+  if (!std::isfinite(value)) return value;
+  const double escala = std::pow(10.0, casas);
+  const double escalado = value * escala;
+  if (std::fabs(escalado) >= 9007199254740992.0) return value;  // 2^53: no places left to round
+  const double r = std::round(escalado) / escala;
+  return r == 0 ? 0.0 : r;  // never "-0"
+}
+
 }  // namespace
 
 void writeXlsx(const Document& document, const QString& path, const XlsxOptions& options) {
+  os::requireOutput(path);  // before the work of making the sheet
   // Lines and columns: every kept text item, its line by its top, its column by its left edge.
   struct Row {
     std::map<int, Cell> cells;  // column anchor (half millimetres) -> cell
@@ -88,12 +143,15 @@ void writeXlsx(const Document& document, const QString& path, const XlsxOptions&
 
   const QFileInfo target(path);
   // libxlsxwriter writes the workbook by name: into the temporary, which becomes the target at the end.
-  os::AtomicFile temp(path);
-  if (!temp.open())
+  os::OutputFile temp(path);
+  if (!temp.open()) {
+    if (temp.refused()) throw os::OutputRefused(temp.errorString());
     throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(target.absoluteFilePath(), temp.errorString()));
+  }
   temp.device().close();
   const QString tempPath = temp.temporaryPath();
 
+  const NumerosEmC numerosEmC;  // until the workbook is closed (written)
   lxw_workbook* workbook = workbook_new(QFile::encodeName(tempPath).constData());
   if (!workbook) throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(target.absoluteFilePath()));
   const QByteArray title = utf8(options.title), author = utf8(options.author), application = utf8(options.application);
@@ -134,10 +192,14 @@ void writeXlsx(const Document& document, const QString& path, const XlsxOptions&
     for (const auto& [anchor, cell] : rows[r].cells) {
       const int c = anchors[anchor];
       lxw_format* f = formatFor(cell);
-      if (cell.numeric)
-        error = worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), cell.number, f);
-      else
+      if (cell.numeric) {
+        const QString picture =
+            cell.format > 0 && cell.format < document.formats.size() ? document.formats[cell.format] : QString();
+        error = worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c),
+                                       arredonda(cell.number, std::max(2, casasDecimais(picture))), f);
+      } else {
         error = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), utf8(cell.text).constData(), f);
+      }
       if (error != LXW_NO_ERROR) break;
       widths[c] = std::max(widths[c], std::min(60, int(cell.text.size()) + 2));
     }

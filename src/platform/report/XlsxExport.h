@@ -14,8 +14,8 @@ struct XlsxOptions {
 };
 
 // One sheet, one row per printed line, each text in the column of its position on the page; amounts
-// are numbers with the field's display format. The file is replaced only when complete (AppError
-// otherwise).
+// are numbers with the field's display format. os::OutputRefused when the output guard refuses the name;
+// the file is replaced only when complete (AppError otherwise).
 void writeXlsx(const Document& document, const QString& path, const XlsxOptions& options);
 
 // The spreadsheet number format for a display picture ("#,0.00;-#,0.00" stays as it is; text in single

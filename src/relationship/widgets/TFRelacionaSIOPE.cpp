@@ -18,6 +18,7 @@
 #include "relationship/widgets/TFCampos.h"
 #include "relationship/Gravacao.h"
 #include "relationship/widgets/BarraRelacionamento.h"
+#include "platform/ui/OutputChoice.h"
 
 namespace {
 
@@ -192,9 +193,11 @@ QString TFRelacionaSIOPE::escolheArquivo(bool salvar) {
 }
 
 void TFRelacionaSIOPE::BntExportarClick() {
-  const QString escolhido = escolheArquivo(true);
-  if (escolhido.isEmpty()) return;
-  relacao_.exporta(arquivo_relacionamento::nomeExportacao(escolhido));
+  // A name the output guard refuses (a folder, a file of the installation) is asked again.
+  const QString arquivo = ui::chooseOutputFile([this](const QString&) { return escolheArquivo(true); }, {},
+                                               arquivo_relacionamento::nomeExportacao);
+  if (arquivo.isEmpty()) return;
+  relacao_.exporta(arquivo);
   DBGrid1->sincroniza();
 }
 

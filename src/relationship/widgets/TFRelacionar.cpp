@@ -18,6 +18,7 @@
 #include "relationship/ListagemRelacionamento.h"
 #include "relationship/widgets/Grade.h"
 #include "relationship/widgets/BarraRelacionamento.h"
+#include "platform/ui/OutputChoice.h"
 
 namespace {
 
@@ -283,9 +284,11 @@ QString TFRelacionar::escolheArquivo(bool salvar) {
 }
 
 void TFRelacionar::BntExportarClick() {
-  const QString escolhido = escolheArquivo(true);
-  if (escolhido.isEmpty()) return;
-  relacao_.exporta(arquivo_relacionamento::nomeExportacao(escolhido));
+  // A name the output guard refuses (a folder, a file of the installation) is asked again.
+  const QString arquivo = ui::chooseOutputFile([this](const QString&) { return escolheArquivo(true); }, {},
+                                               arquivo_relacionamento::nomeExportacao);
+  if (arquivo.isEmpty()) return;
+  relacao_.exporta(arquivo);
   atualiza();
 }
 

@@ -33,6 +33,7 @@ void registraJanelasRelatorios(MostraModal mostraModal) {
     ui::WindowResult r;
     r.confirmed = !janela.escolhido().isEmpty();
     r.values.insert(QStringLiteral("NOME"), janela.escolhido());
+    r.values.insert(QStringLiteral("LINHA"), janela.linhaEscolhida());
     return r;
   });
   ui::registerWindow(QStringLiteral("TFRelatorio"), [mostraModal](const ui::WindowRequest& pedido) {

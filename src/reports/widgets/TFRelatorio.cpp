@@ -14,6 +14,7 @@
 #include "platform/report/Layout.h"
 #include "platform/report/widgets/PreviewWindow.h"
 #include "platform/core/Outcomes.h"
+#include "platform/ui/OutputChoice.h"
 #include "platform/ui/UserInterface.h"
 #include "reports/ArmazemLayouts.h"
 #include "reports/GerenciadorLayout.h"
@@ -113,7 +114,7 @@ TFRelatorio::TFRelatorio(relatorios::GerenciadorLayout& gerenciador, QWidget* pa
   connect(menos, &QPushButton::clicked, this, [this] { this->zoom(-5); });
   connect(btnCancelar_, &QPushButton::clicked, this, [this] { cancelar_ = true; });
   connect(lvRelatorios, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-    if (item) protegido([this, item] { seleciona(item->text(0)); });
+    if (item) protegido([this, item] { seleciona(item->data(0, Qt::UserRole).toInt()); });
   });
   resize(1100, 640);
   PreencheRelatorios();
@@ -130,31 +131,50 @@ void TFRelatorio::protegido(const std::function<void()>& acao) {
   }
 }
 
+// Each line carries its row's key: two lines may show one name (a database written before names were
+// kept apart), and every action goes to the row of the line chosen.
+constexpr int kCodigo = Qt::UserRole;
+
 void TFRelatorio::PreencheRelatorios() {
-  const QString atual = linhaAtual();
+  const std::optional<int> atual = codigoAtual();
   const QSignalBlocker bloqueio(lvRelatorios);
   lvRelatorios->clear();
   gerenciador_.PreencheRelatorios();
   for (const relatorios::LinhaLayout& l : gerenciador_.armazem().linhas()) {
     auto* item = new QTreeWidgetItem({l.nome, relatorios::ArmazemLayouts::textoDataHora(l.modificado), l.padrao});
+    item->setData(0, kCodigo, l.codigo);
     item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
     lvRelatorios->addTopLevelItem(item);
-    if (l.nome == atual) lvRelatorios->setCurrentItem(item);
+    if (atual && l.codigo == *atual) lvRelatorios->setCurrentItem(item);
   }
 }
 
-QString TFRelatorio::linhaAtual() const {
+std::optional<int> TFRelatorio::codigoAtual() const {
   QTreeWidgetItem* item = lvRelatorios->currentItem();
-  return item ? item->text(0) : QString();
+  if (!item) return std::nullopt;
+  return item->data(0, kCodigo).toInt();
+}
+
+bool TFRelatorio::selecionaAtual() {
+  const std::optional<int> codigo = codigoAtual();
+  return codigo && gerenciador_.armazem().seleciona(*codigo);
+}
+
+void TFRelatorio::seleciona(int codigo) {
+  for (int i = 0; i < lvRelatorios->topLevelItemCount(); ++i)
+    if (lvRelatorios->topLevelItem(i)->data(0, kCodigo).toInt() == codigo) {
+      const QSignalBlocker bloqueio(lvRelatorios);
+      lvRelatorios->setCurrentItem(lvRelatorios->topLevelItem(i));
+    }
+  if (gerenciador_.Seleciona(codigo)) mostraPrevia();
 }
 
 void TFRelatorio::seleciona(const QString& nome) {
   for (int i = 0; i < lvRelatorios->topLevelItemCount(); ++i)
     if (lvRelatorios->topLevelItem(i)->text(0) == nome) {
-      const QSignalBlocker bloqueio(lvRelatorios);
-      lvRelatorios->setCurrentItem(lvRelatorios->topLevelItem(i));
+      seleciona(lvRelatorios->topLevelItem(i)->data(0, kCodigo).toInt());
+      return;
     }
-  if (gerenciador_.Seleciona(nome)) mostraPrevia();
 }
 
 void TFRelatorio::mostraPrevia() {
@@ -183,16 +203,14 @@ void TFRelatorio::BtnIncluirClick() {
 }
 
 void TFRelatorio::BtnAlterarClick() {
-  if (linhaAtual().isEmpty()) return;
-  gerenciador_.armazem().seleciona(linhaAtual());
+  if (!selecionaAtual()) return;
   gerenciador_.Alterar();
   PreencheRelatorios();
   mostraPrevia();
 }
 
 void TFRelatorio::BtnExcluirClick() {
-  if (linhaAtual().isEmpty()) return;
-  gerenciador_.armazem().seleciona(linhaAtual());
+  if (!selecionaAtual()) return;
   if (gerenciador_.Excluir()) {
     previa_->setDocument(nullptr);
     documento_.reset();
@@ -201,28 +219,30 @@ void TFRelatorio::BtnExcluirClick() {
 }
 
 void TFRelatorio::RenomearClick() {
-  if (linhaAtual().isEmpty()) return;
-  gerenciador_.armazem().seleciona(linhaAtual());
+  if (!selecionaAtual()) return;
   gerenciador_.Renomear();
   PreencheRelatorios();
 }
 
 void TFRelatorio::CopiarClick() {
-  if (linhaAtual().isEmpty()) return;
-  gerenciador_.armazem().seleciona(linhaAtual());
+  if (!selecionaAtual()) return;
   gerenciador_.Copiar();
   PreencheRelatorios();
 }
 
 void TFRelatorio::SalvarEmArquivoClick() {
-  if (!linhaAtual().isEmpty()) gerenciador_.armazem().seleciona(linhaAtual());
+  selecionaAtual();
   if (!gerenciador_.armazem().temAtual()) {
     gerenciador_.SalvarEmArquivo(QString());  // says a layout must be selected
     return;
   }
-  const QString caminho = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar em Arquivo"),
-                                                       gerenciador_.NomeArquivoProposto(),
-                                                       QStringLiteral("Vandrel Relatorio (*.RTM)"));
+  // A name the output guard refuses (a folder, a file of the installation) is asked again.
+  const QString caminho = ui::chooseOutputFile(
+      [this](const QString& anterior) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Salvar em Arquivo"), anterior,
+                                            QStringLiteral("Vandrel Relatorio (*.RTM)"));
+      },
+      gerenciador_.NomeArquivoProposto());
   if (!caminho.isEmpty()) gerenciador_.SalvarEmArquivo(caminho);
 }
 
@@ -236,7 +256,7 @@ void TFRelatorio::CarregarDeArquivoClick() {
 }
 
 void TFRelatorio::BtnPadraoClick() {
-  if (!linhaAtual().isEmpty()) gerenciador_.armazem().seleciona(linhaAtual());
+  selecionaAtual();
   gerenciador_.Padrao();
   btnCancelar_->setEnabled(true);
   PreencheRelatorios();

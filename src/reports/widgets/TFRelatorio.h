@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <memory>
+#include <optional>
 
 #include "platform/report/Document.h"
 
@@ -28,7 +29,9 @@ class TFRelatorio : public QDialog {
   ~TFRelatorio() override;
 
   void PreencheRelatorios();
-  void seleciona(const QString& nome);
+  // Selects the line of that row (as a click does) and previews its layout.
+  void seleciona(int codigo);
+  void seleciona(const QString& nome);  // the first line of that name
   void BtnIncluirClick();
   void BtnAlterarClick();
   void BtnExcluirClick();
@@ -47,7 +50,8 @@ class TFRelatorio : public QDialog {
 
  private:
   void mostraPrevia();
-  QString linhaAtual() const;
+  std::optional<int> codigoAtual() const;  // the key of the selected line
+  bool selecionaAtual();                   // makes that row the store's current one
   void protegido(const std::function<void()>& acao);
 
   relatorios::GerenciadorLayout& gerenciador_;

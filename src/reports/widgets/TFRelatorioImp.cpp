@@ -26,10 +26,14 @@ TFRelatorioImp::TFRelatorioImp(const QStringList& nomes, const QStringList& data
   layout->addWidget(confirmar, 0, Qt::AlignRight);
   connect(lista_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
     escolhido_ = item->text(0);
+    linha_ = lista_->indexOfTopLevelItem(item);
     accept();
   });
   connect(confirmar, &QPushButton::clicked, this, [this] {
-    if (QTreeWidgetItem* item = lista_->currentItem()) escolhido_ = item->text(0);
+    if (QTreeWidgetItem* item = lista_->currentItem()) {
+      escolhido_ = item->text(0);
+      linha_ = lista_->indexOfTopLevelItem(item);
+    }
     accept();
   });
   resize(520, 300);

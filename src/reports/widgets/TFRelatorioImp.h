@@ -12,6 +12,7 @@ class TFRelatorioImp : public QDialog {
  public:
   TFRelatorioImp(const QStringList& nomes, const QStringList& datas, QWidget* parent = nullptr);
   QString escolhido() const { return escolhido_; }
+  int linhaEscolhida() const { return linha_; }  // -1 until a line is picked (two lines may share a name)
   QTreeWidget* lista() const { return lista_; }
 
   void done(int r) override;
@@ -19,4 +20,5 @@ class TFRelatorioImp : public QDialog {
  private:
   QTreeWidget* lista_;
   QString escolhido_;
+  int linha_ = -1;
 };

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "data/Entidade.h"
 #include "data/Funcoes.h"
 #include "data/Tdm.h"
 #include "platform/ui/UserInterface.h"
@@ -109,6 +110,9 @@ void TfrmconsolidacaoDespesaCat1::constroi() {
   auto* lgr = new QHBoxLayout(PAINELGRUPO);
   edgrupo = edicao(QStringLiteral("edgrupo"), PAINELGRUPO);
   edgrupo->setMaximumWidth(70);
+  // Codes are numbers: letters are not taken as they are typed (they would only end in a conversion error).
+  soDigitos(editempresa);
+  soDigitos(edgrupo);
   auto* spGrupo = busca(QStringLiteral("spGrupo"), QStringLiteral("Consulta tabela de Grupo de Entidades"), PAINELGRUPO);
   LBLGRUPO = rotulo(QStringLiteral("LBLGRUPO"), PAINELGRUPO);
   lgr->addWidget(edgrupo);
@@ -123,6 +127,7 @@ void TfrmconsolidacaoDespesaCat1::constroi() {
   EDFUNCIONAL = edicao(QStringLiteral("EDFUNCIONAL"), filtros, QStringLiteral("99.999.9999.9999.9999;_"));
   edcategoria = edicao(QStringLiteral("edcategoria"), filtros, QStringLiteral("9.9.99.99.99;_"));
   Edinduso = edicao(QStringLiteral("Edinduso"), filtros, {}, 2);
+  soDigitos(Edinduso);
   edfongrupo = edicao(QStringLiteral("edfongrupo"), filtros, {}, 3);
   EdFonteSTN = edicao(QStringLiteral("EdFonteSTN"), filtros, {}, 5);
   EdFonteSTN->setPlaceholderText(QStringLiteral("0.000"));
@@ -315,7 +320,21 @@ void TfrmconsolidacaoDespesaCat1::constroi() {
   connect(btngrupo, &QPushButton::clicked, this, [this] { btngrupoClick(); });
   connect(BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
   connect(BtnLayout, &QPushButton::clicked, this, [this] { BtnLayoutClick(); });
-  connect(btncancel, &QPushButton::clicked, this, &QDialog::close);
+  connect(btncancel, &QPushButton::clicked, this, [this] { cancela(); });
+  // The queries run off the window's thread: the window repaints meanwhile and "Cancela&r" stops them
+  // (the statement the engine runs breaks off at once). Printing again waits for them to end.
+  relatorio_.consultas = [this](const std::function<void(Tdm&)>& consulta) {
+    BtnImprimir->setEnabled(false);
+    BtnLayout->setEnabled(false);
+    struct Reabilita {
+      TfrmconsolidacaoDespesaCat1* janela;
+      ~Reabilita() {
+        janela->BtnImprimir->setEnabled(true);
+        janela->BtnLayout->setEnabled(true);
+      }
+    } reabilita{this};
+    consultas_.run(consulta);
+  };
 
   REntidadeClick();
 }
@@ -351,7 +370,20 @@ void TfrmconsolidacaoDespesaCat1::FormShow() {
   btnLogImp->setEnabled(ui::hasWindow(QStringLiteral("TfrmLogImp")));
 }
 
+void TfrmconsolidacaoDespesaCat1::cancela() {
+  if (!consultas_.stop()) close();
+}
+
+void TfrmconsolidacaoDespesaCat1::reject() {
+  if (consultas_.stop()) return;  // Escape while the report is calculated: it stops, the window stays
+  QDialog::reject();
+}
+
 void TfrmconsolidacaoDespesaCat1::closeEvent(QCloseEvent* event) {
+  if (consultas_.stop()) {  // the report being calculated stops; the window stays
+    event->ignore();
+    return;
+  }
   relatorio_.FormClose();
   QDialog::closeEvent(event);
 }
@@ -427,6 +459,8 @@ void TfrmconsolidacaoDespesaCat1::editempresaExit2() {
   if (pesquisa(QStringLiteral("TFrmPesquisaEmpresa"), {}, &v)) {
     editempresa->setText(v.value(QStringLiteral("EMPRESA")).toString());
     LABELEMPRESA->setText(v.value(QStringLiteral("NOME")).toString());
+  } else {
+    LABELEMPRESA->setText(entidade::kNaoEncontrada);  // the search cancelled: the code stays, and the print refuses it
   }
   if (editempresa->isEnabled()) editempresa->setFocus();
 }

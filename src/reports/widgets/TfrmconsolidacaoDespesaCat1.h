@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "data/StoppableWork.h"
 #include "reports/RelatorioDespesa.h"
 
 class QButtonGroup;
@@ -65,6 +66,7 @@ class TfrmconsolidacaoDespesaCat1 : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void reject() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -75,8 +77,12 @@ class TfrmconsolidacaoDespesaCat1 : public QDialog {
   bool pesquisa(const QString& janela, const QVariantMap& parametros, QVariantMap* valores);
   void pesquisaVinculo();  // the link search; a choice fills both codes and their names
 
+  // "Cancela&r": stops the report being calculated; else closes the window.
+  void cancela();
+
   Tdm& dm_;
   TRelatorioDespesa relatorio_;
+  StoppableWork consultas_;  // the report's queries, off the window's thread
   bool mostrada_ = false;
   bool preenchendo_ = false;
 };

@@ -1,7 +1,10 @@
 #include "reports/widgets/TfrmconsolidacaocomparaReceita.h"
 
+#include "platform/os/InterruptSignals.h"
+
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "data/Entidade.h"
 #include "data/Funcoes.h"
 #include "data/Tdm.h"
 #include "platform/core/Outcomes.h"
@@ -169,7 +173,21 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(Tdm& dm, QWidget*
   connect(BtnImprimir, &QPushButton::clicked, this, [this] { protegido([this] { BtnImprimirClick(); }); });
   connect(BtnLayout, &QPushButton::clicked, this, [this] { protegido([this] { BtnLayoutClick(); }); });
   connect(btnLogImp, &QPushButton::clicked, this, [this] { protegido([this] { btnLogImpClick(); }); });
-  connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btncancel, &QPushButton::clicked, this, &TfrmconsolidacaocomparaReceita::reject);
+  // The query runs off the window's thread: the window repaints meanwhile and "Cancela&r" stops it (the
+  // statement the engine runs breaks off at once). Printing again waits for it to end.
+  comparativo_->consultas = [this](const std::function<void(Tdm&)>& consulta) {
+    BtnImprimir->setEnabled(false);
+    BtnLayout->setEnabled(false);
+    struct Reabilita {
+      TfrmconsolidacaocomparaReceita* janela;
+      ~Reabilita() {
+        janela->BtnImprimir->setEnabled(true);
+        janela->BtnLayout->setEnabled(true);
+      }
+    } reabilita{this};
+    consultas_.run(consulta);
+  };
   REntidadeClick();
   resize(900, 620);
 }
@@ -180,6 +198,9 @@ void TfrmconsolidacaocomparaReceita::protegido(const std::function<void()>& acao
   try {
     acao();
   } catch (const OperationAborted&) {
+  } catch (const os::Interrupted& e) {
+    if (!e.byUser()) throw;  // a signal: the program is closing
+    LMENSAGEM->clear();      // "Cancela&r" stopped the report: nothing more to say
   } catch (const AppError& e) {
     LMENSAGEM->clear();
     ui::showMessage(e.message(), QStringLiteral("Erro"), ui::Icon::Error);
@@ -224,7 +245,10 @@ void TfrmconsolidacaocomparaReceita::editempresaExit() {
     return;
   }
   const ui::WindowResult escolha = ui::port().openWindow({QStringLiteral("TFrmPesquisaEmpresa"), {}});
-  if (!escolha.confirmed) return;
+  if (!escolha.confirmed) {
+    LABELEMPRESA->setText(entidade::kNaoEncontrada);  // the code stays, and the print refuses it
+    return;
+  }
   editempresa->setText(escolha.values.value(QStringLiteral("EMPRESA")).toString());
   LABELEMPRESA->setText(escolha.values.value(QStringLiteral("NOME")).toString());
 }
@@ -308,4 +332,17 @@ void TfrmconsolidacaocomparaReceita::BtnLayoutClick() {
 
 void TfrmconsolidacaocomparaReceita::btnLogImpClick() {
   ui::port().openWindow({QStringLiteral("TfrmLogImp"), {{QStringLiteral("origem"), objectName()}}});
+}
+
+void TfrmconsolidacaocomparaReceita::reject() {
+  if (consultas_.stop()) return;  // "Cancela&r" or Escape while the report is calculated: it stops
+  QDialog::reject();
+}
+
+void TfrmconsolidacaocomparaReceita::closeEvent(QCloseEvent* event) {
+  if (consultas_.stop()) {  // the report being calculated stops; the window stays
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
 }

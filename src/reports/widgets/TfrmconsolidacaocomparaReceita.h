@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "data/StoppableWork.h"
 #include "reports/ComparativoReceita.h"
 
 class QButtonGroup;
@@ -50,11 +51,14 @@ class TfrmconsolidacaocomparaReceita : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
 
  private:
   void protegido(const std::function<void()>& acao);
   Tdm& dm_;
   std::unique_ptr<relatorios::ComparativoReceita> comparativo_;
+  StoppableWork consultas_;  // the report's query, off the window's thread
   QString categoriaVazia_;
   bool mostrado_ = false;
 };

@@ -4,16 +4,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSqlQuery>
 #include <QRadioButton>
 #include <QSqlQueryModel>
 #include <QTreeWidget>
 
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTimer>
+
 #include "MunicipioReceita.h"
+#include "ProcedimentoLento.h"
 #include "TestInstallation.h"
 #include "data/Tdm.h"
+#include "platform/db/Firebird.h"
 #include "platform/report/Print.h"
 #include "platform/report/widgets/PreviewWindow.h"
 #include "platform/ui/UserInterface.h"
+#include "reports/ComparativoReceita.h"
 #include "reports/GerenciadorLayout.h"
 #include "reports/widgets/TFRelatorio.h"
 #include "reports/widgets/TfrmLogImp.h"
@@ -89,6 +98,84 @@ TEST_F(Janelas, RevenueWindowPrintsWhatItsControlsSay) {
   EXPECT_EQ(tela.windows.last().name, QString("TFRelatorio"));
 }
 
+// The revenue window: a code of no entity (its search cancelled) and a period that ends before it starts
+// are refused with a message, and nothing prints.
+TEST_F(Janelas, RevenueWindowRefusesAnUnknownEntityAndAReversedPeriod) {
+  TfrmconsolidacaocomparaReceita janela(dm);
+  janela.FormShow();
+  janela.DATAINICIAL->setText("01032018");
+  janela.DATAFINAL->setText("30062018");
+  marca(janela.lista, "N1");
+  janela.rbEntidade->setChecked(true);
+  janela.editempresa->setText("99");
+  janela.editempresaExit();  // the search opens and is cancelled
+  ASSERT_FALSE(tela.windows.isEmpty());
+  EXPECT_EQ(tela.windows.last().name, QString("TFrmPesquisaEmpresa"));
+  EXPECT_EQ(janela.LABELEMPRESA->text(), QString("não encontrada"));
+  janela.BtnImprimirClick();
+  EXPECT_TRUE(impresso.isEmpty()) << impresso.join("\n").toStdString();
+  ASSERT_FALSE(tela.messages.isEmpty());
+  EXPECT_EQ(tela.messages.last().text,
+            QString("Entidade Contábil não encontrada: \"99\". Informe o código de uma entidade cadastrada."));
+
+  janela.editempresa->setText("1");
+  janela.DATAFINAL->setText("28022018");
+  janela.BtnImprimirClick();
+  EXPECT_TRUE(impresso.isEmpty()) << impresso.join("\n").toStdString();
+  ASSERT_FALSE(tela.messages.isEmpty());
+  EXPECT_TRUE(tela.messages.last().text.startsWith("Período inválido: a data final (28/02/2018)"))
+      << tela.messages.last().text.toStdString();
+
+  janela.DATAFINAL->setText("30062018");
+  janela.BtnImprimirClick();
+  EXPECT_FALSE(impresso.isEmpty());
+}
+
+// "Cancela&r" while the report is being calculated (its query runs off the window's thread) stops it at
+// once: nothing is printed, the window stays, and it prints again afterwards.
+TEST_F(Janelas, CancelarStopsTheReportBeingCalculated) {
+  QSqlDatabase nossa = inst.openCurrent();
+  tornaLento(nossa, "RECEITA_NIVEL", 60000);
+  TfrmconsolidacaocomparaReceita janela(dm);
+  janela.FormShow();
+  janela.show();
+  janela.DATAINICIAL->setText("01032018");  // the period the fixture's totals are worked out for
+  janela.DATAFINAL->setText("30062018");
+  marca(janela.lista, "N1");
+  QElapsedTimer desdeOCancelar;
+  bool viuRodando = false;
+  QTimer vigia;
+  QObject::connect(&vigia, &QTimer::timeout, [&] {
+    if (viuRodando) return;
+    QSqlQuery q = fb::exec(nossa, "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
+                                  "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'RECEITA_NIVEL'");
+    if (!q.next() || q.value(0).toInt() == 0) return;
+    viuRodando = true;
+    EXPECT_FALSE(janela.BtnImprimir->isEnabled());  // no second print while this one runs
+    desdeOCancelar.start();
+    janela.btncancel->click();
+  });
+  vigia.start(50);
+  impresso.clear();
+  janela.BtnImprimir->click();
+  vigia.stop();
+  ASSERT_TRUE(viuRodando);
+  const qint64 ms = desdeOCancelar.elapsed();
+  EXPECT_LT(ms, 20000);  // generous: a minute of work was left
+  std::printf("[ medida ] the revenue report stopped %lld ms after \"Cancelar\"\n", ms);
+  EXPECT_TRUE(impresso.isEmpty()) << impresso.join("\n").toStdString();
+  EXPECT_TRUE(janela.isVisible());
+  EXPECT_TRUE(janela.BtnImprimir->isEnabled());
+  EXPECT_TRUE(janela.LMENSAGEM->text().isEmpty());
+
+  tornaLento(nossa, "RECEITA_NIVEL", 0);
+  janela.BtnImprimir->click();
+  EXPECT_TRUE(impresso.contains("TOTAL | " + linhaDeTotais(soma([](const Ficha&) { return true; }))))
+      << impresso.join("\n").toStdString();
+  janela.btncancel->click();  // nothing running: the window closes
+  EXPECT_FALSE(janela.isVisible());
+}
+
 TEST_F(Janelas, LayoutManagerListsPreviewsAndProtects) {
   TfrmconsolidacaocomparaReceita receita(dm);
   report::Report& r = receita.comparativo().relatorio2();
@@ -107,6 +194,54 @@ TEST_F(Janelas, LayoutManagerListsPreviewsAndProtects) {
   const int zoom = janela.previa()->zoom();
   janela.zoom(5);
   EXPECT_EQ(janela.previa()->zoom(), zoom + 5);
+}
+
+// Three lines of one name (a database written before names were kept apart): the third line previews the
+// third layout, "Padrão" marks it and "Excluir" deletes it; the first one, the user's edited default,
+// stays as it was.
+TEST_F(Janelas, LayoutManagerActsOnTheLineChosenWhenNamesRepeat) {
+  TfrmconsolidacaocomparaReceita receita(dm);
+  report::Report& r = receita.comparativo().relatorio2();
+  const auto layoutCom = [](const QString& texto) {
+    report::Report l;
+    relatorios::montaLayoutReceita(l);
+    l.pageHeader().addLabel("Versao", texto, QRectF(0, 0, 50, 5));
+    return l.templateBytes();
+  };
+  for (const QString& versao : {"primeiro", "segundo", "terceiro"})
+    fb::exec(inst.openCurrent(),
+             "INSERT INTO RB_RELATORIOS (PASTA, CODIGO, NOME, TIPO, MODIFICADO, LAYOUT, FORMULARIO, PADRAO, COMPONENTE) "
+             "VALUES (0, 0, 'Meu layout', 1, 43100.5, ?, 'FRMCONSOLIDACAOCOMPARARECEITA', ?, 'RELATORIO2')",
+             {layoutCom(versao), versao == "primeiro" ? "S" : "N"});
+  const auto linhas = [&] {
+    QStringList l;
+    QSqlQuery q = fb::exec(inst.openCurrent(), "SELECT LAYOUT, PADRAO FROM RB_RELATORIOS ORDER BY CODIGO");
+    while (q.next()) {
+      report::Report lido;
+      lido.loadTemplate(q.value(0).toByteArray());
+      l << lido.label("Versao").text + ":" + q.value(1).toString();
+    }
+    return l;
+  };
+  relatorios::GerenciadorLayout g(dm.Conexao(), "frmconsolidacaocomparaReceita", {}, r, r);
+  TFRelatorio janela(g);
+  ASSERT_EQ(janela.lista()->topLevelItemCount(), 3);
+  janela.lista()->setCurrentItem(janela.lista()->topLevelItem(2));
+  EXPECT_EQ(r.label("Versao").text, QString("terceiro"));
+  EXPECT_EQ(janela.status(), QString("1 página(s)"));
+  janela.BtnPadraoClick();
+  EXPECT_EQ(linhas(), QStringList({"primeiro:S", "segundo:N", "terceiro:S"}));
+  EXPECT_EQ(janela.lista()->currentItem(), janela.lista()->topLevelItem(2));
+  tela.answers << ui::Yes;
+  janela.BtnExcluirClick();
+  EXPECT_EQ(linhas(), QStringList({"primeiro:S", "segundo:N"}));
+  EXPECT_EQ(janela.lista()->topLevelItemCount(), 2);
+
+  // A name the report has is refused in the window too.
+  tela.windowAnswers << ui::WindowResult{true, {{"valor", "Meu layout"}}} << ui::WindowResult{};
+  janela.BtnIncluirClick();
+  EXPECT_TRUE(tela.texts().join('\n').contains("Já existe um layout com o nome \"Meu layout\""));
+  EXPECT_EQ(linhas(), QStringList({"primeiro:S", "segundo:N"}));
 }
 
 TEST_F(Janelas, PrintLogShowsTheWindowsEntriesAndRefusesABadDate) {

@@ -163,4 +163,41 @@ TEST_F(Janela, ImprimirMostraOsTotaisNaPrevisualizacao) {
   EXPECT_EQ(tela.messages.last().text, QString("Pelo menos um agrupamento deve ser informado!"));
 }
 
+// A code of no entity whose search was cancelled says so beside it, and "&Imprimir" refuses it instead of
+// printing an empty report; so is a period that ends before it starts.
+TEST_F(Janela, EntidadeDesconhecidaEPeriodoInvertidoNaoImprimem) {
+  int previas = 0;
+  report::setScreenDevice([&](report::Report&, const report::Document&) { ++previas; });
+  QTest::keyClicks(janela->DATAINICIAL, "01022018");
+  QTest::keyClicks(janela->DATAFINAL, "28022018");
+  escolhe(0, "Função");
+  janela->REntidade->button(1)->click();
+  janela->editempresa->setText("99");
+  janela->editempresaExit2();  // the search opens and is cancelled
+  ASSERT_EQ(tela.windows.size(), 1);
+  EXPECT_EQ(janela->editempresa->text(), QString("99"));
+  EXPECT_EQ(janela->LABELEMPRESA->text(), QString("não encontrada"));
+  janela->BtnImprimir->click();
+  EXPECT_EQ(previas, 0);
+  ASSERT_FALSE(tela.messages.isEmpty());
+  EXPECT_EQ(tela.messages.last().text,
+            QString("Entidade Contábil não encontrada: \"99\". Informe o código de uma entidade cadastrada."));
+
+  janela->editempresa->setText("2");
+  janela->editempresaExit2();
+  janela->DATAFINAL->clear();
+  QTest::keyClicks(janela->DATAFINAL, "31012018");
+  janela->BtnImprimir->click();
+  EXPECT_EQ(previas, 0);
+  ASSERT_FALSE(tela.messages.isEmpty());
+  EXPECT_EQ(tela.messages.last().text,
+            QString("Período inválido: a data final (31/01/2018) é anterior à data inicial (01/02/2018). Informe um "
+                    "período que termine depois de começar."));
+
+  janela->DATAFINAL->clear();
+  QTest::keyClicks(janela->DATAFINAL, "01022018");  // one day
+  janela->BtnImprimir->click();
+  EXPECT_EQ(previas, 1) << tela.texts().join('\n').toStdString();
+}
+
 }  // namespace

@@ -21,9 +21,11 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "platform/os/OutputGuard.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Template.h"
 #include "platform/report/widgets/PreviewWindow.h"
+#include "platform/ui/OutputChoice.h"
 #include "platform/ui/UserInterface.h"
 
 namespace report {
@@ -515,14 +517,20 @@ void DesignerWindow::open() {
 }
 
 bool DesignerWindow::save() {
-  if (report_.templateFileName.isEmpty()) return saveAs();
+  // A template opened from a place the output guard refuses is saved under a new name.
+  if (report_.templateFileName.isEmpty() || !os::outputRefusal(report_.templateFileName).isEmpty()) return saveAs();
   return saveTemplate(report_.templateFileName);
 }
 
 bool DesignerWindow::saveAs() {
   const QString suggested = (report_.name.isEmpty() ? QStringLiteral("relatorio") : report_.name) + ".RTM";
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar modelo de relatório"), suggested,
-                                                    QStringLiteral("Modelos de relatório (*.RTM)"));
+  // A name the output guard refuses (a folder, a file of the installation) is asked again.
+  const QString path = ui::chooseOutputFile(
+      [this](const QString& previous) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Salvar modelo de relatório"), previous,
+                                            QStringLiteral("Modelos de relatório (*.RTM)"));
+      },
+      suggested);
   return !path.isEmpty() && saveTemplate(path);
 }
 

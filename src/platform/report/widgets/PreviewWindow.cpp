@@ -19,10 +19,13 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
+#include <memory>
 
 #include "platform/core/Outcomes.h"
+#include "platform/os/OutputGuard.h"
 #include "platform/report/Print.h"
 #include "platform/report/Render.h"
+#include "platform/ui/OutputChoice.h"
 #include "platform/ui/UserInterface.h"
 
 namespace report {
@@ -236,7 +239,14 @@ bool printDocument(const Report& report, const Document& document, QWidget* pare
     QPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintShowPageSize;
     if (report.print.allowPrintToFile) options |= QAbstractPrintDialog::PrintToFile;
     dialog.setOptions(options);
-    if (dialog.exec() != QDialog::Accepted) return false;
+    for (;;) {
+      if (dialog.exec() != QDialog::Accepted) return false;
+      // "Print to file" writes where the person said: a name the output guard refuses is asked again.
+      const QString file = printer.outputFileName();
+      const QString refusal = file.isEmpty() ? QString() : os::outputRefusal(file);
+      if (refusal.isEmpty()) break;
+      ui::showMessage(refusal, QStringLiteral("Atenção"), ui::Icon::Warning);
+    }
     if (printer.printRange() == QPrinter::PageRange) {
       first = std::max(0, printer.fromPage() - 1);
       last = std::min(document.pageCount() - 1, printer.toPage() - 1);
@@ -244,7 +254,20 @@ bool printDocument(const Report& report, const Document& document, QWidget* pare
       first = last = 0;
     }
   }
+  // A file is written beside its name and takes it only when complete, as every file the program writes.
+  std::unique_ptr<os::OutputFile> file;
+  if (const QString target = printer.outputFileName(); !target.isEmpty()) {
+    file = std::make_unique<os::OutputFile>(target);
+    if (!file->open()) {
+      if (file->refused()) throw os::OutputRefused(file->errorString());
+      throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(target, file->errorString()));
+    }
+    file->device().close();
+    printer.setOutputFileName(file->temporaryPath());  // keeps the format the dialog chose
+  }
   paintOnPrinter(document, printer, first, last);
+  if (file && !file->commit())
+    throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(file->target(), file->errorString()));
   return true;
 }
 
@@ -389,8 +412,12 @@ void PreviewWindow::print() {
 
 void PreviewWindow::exportPdf() {
   const QString suggested = (report_.name.isEmpty() ? QStringLiteral("relatorio") : report_.name) + ".pdf";
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar PDF"), suggested,
-                                                    QStringLiteral("PDF (*.pdf)"));
+  // A name the output guard refuses (a folder, a file of the installation) is asked again.
+  const QString path = ui::chooseOutputFile(
+      [this](const QString& previous) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Exportar PDF"), previous, QStringLiteral("PDF (*.pdf)"));
+      },
+      suggested);
   if (path.isEmpty()) return;
   try {
     savePdf(path);
@@ -402,8 +429,12 @@ void PreviewWindow::exportPdf() {
 
 void PreviewWindow::exportXlsx() {
   const QString suggested = (report_.name.isEmpty() ? QStringLiteral("relatorio") : report_.name) + ".xlsx";
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar planilha"), suggested,
-                                                    QStringLiteral("Planilha (*.xlsx)"));
+  const QString path = ui::chooseOutputFile(
+      [this](const QString& previous) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Exportar planilha"), previous,
+                                            QStringLiteral("Planilha (*.xlsx)"));
+      },
+      suggested);
   if (path.isEmpty()) return;
   try {
     saveXlsx(path);
