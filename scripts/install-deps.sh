@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libqt6opengl6-dev
   libgl-dev
   firebird3.0-server-core firebird3.0-utils firebird3.0-server firebird-dev
@@ -12,7 +12,7 @@ PACKAGES=(
   libxlsxwriter-dev
   poppler-utils unzip xvfb xauth
   locales python3-openpyxl
-  dpkg-dev qt6-translations-l10n
+  dpkg-dev qt6-translations-l10n man-db
 )
 
 missing=()

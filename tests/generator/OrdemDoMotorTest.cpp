@@ -11,7 +11,8 @@
 
 #include "data/Configuracao.h"
 #include "db/SuiteDatabases.h"
-#include "generator/PlanoDeLeitura.h"
+#include "LiteralPlan.h"
+#include "generator/ReadingPlan.h"
 #include "platform/db/Firebird.h"
 
 namespace {
@@ -29,9 +30,9 @@ struct Linhas {
 
 void PrintTo(const Linhas& l, std::ostream* os) { *os << l.ordem.join('\n').toStdString(); }
 
-Linhas linhas(const LinhasDaConsulta& l) {
+Linhas linhas(const QueryRows& l) {
   Linhas out;
-  const ClientDataSet& d = *l.dados;
+  const ClientDataSet& d = *l.data;
   const auto valores = [&](int r, std::initializer_list<const char*> campos) {
     QStringList v;
     for (const char* campo : campos) {
@@ -40,7 +41,7 @@ Linhas linhas(const LinhasDaConsulta& l) {
     }
     return v.join('|');
   };
-  for (const int r : l.linhas) {
+  for (const int r : l.rows) {
     out.ordem << valores(r, {"SUBFUNCAO", "CODIGO", "NOME", "SIOPE_ID", "CAMPO_PLANILHA", "TIPO"});
     out.todas << valores(r, {"FICHA", "CATEC", "SUBFUNCAO", "NOME", "SIOPE_ID", "CAMPO_PLANILHA", "TIPO", "CODIGO",
                              "DOT_ATUAL", "EMPENHADO", "LIQUIDADO", "PAGO"});
@@ -72,8 +73,8 @@ TEST(OrdemDoMotor, ManyTiedRowsComeAsTheQueryOverTheProcedureGivesThem) {
                      statements::InfantColumn::Creche, {}}},
   };
   {
-    PlanoLiteral literal(periodo, [&] { return atual; }, [&] { return seguinte; });
-    PlanoConjunto conjunto(periodo, caminhos.exercise, [&] { return seguinte; });
+    LiteralPlan literal(periodo, [&] { return atual; }, [&] { return seguinte; });
+    CombinedPlan conjunto(periodo, caminhos.exercise, [&] { return seguinte; });
     // The set plan reads the procedure once per database, however the rows tie; the literal plan once
     // per query of its own.
     QMap<QString, int> doConjunto;
@@ -84,30 +85,30 @@ TEST(OrdemDoMotor, ManyTiedRowsComeAsTheQueryOverTheProcedureGivesThem) {
       if (s.sql.contains(QLatin1String("DESPESA_NIVEL("))) ++doConjunto[s.connection];
       if (s.sql.contains(QLatin1String("KEYS_N"))) ++peloMotor;
     });
-    conjunto.anuncia([&] {
-      PlanoDeLeitura::Anuncio a;
+    conjunto.announce([&] {
+      ReadingPlan::Announcement a;
       for (const Caso& c : casos) {
-        a.atuais << c.filtro;
-        a.seguintes << c.filtro;
+        a.currentQueries << c.filtro;
+        a.followingQueries << c.filtro;
       }
       return a;
     });
     qsizetype fundeb = 0;
     for (const Caso& c : casos) {
       SCOPED_TRACE(c.nome);
-      const Linhas esperadas = linhas(literal.secao(c.filtro));
+      const Linhas esperadas = linhas(literal.section(c.filtro));
       ASSERT_FALSE(esperadas.todas.isEmpty());
       contando = true;
-      EXPECT_EQ(linhas(conjunto.secao(c.filtro)), esperadas);
+      EXPECT_EQ(linhas(conjunto.section(c.filtro)), esperadas);
       contando = false;
       if (fundeb == 0) fundeb = esperadas.todas.size();
       // The following year's appropriation of the account most records share.
       QMap<QString, int> porConta;
       for (const QString& l : esperadas.todas) ++porConta[l.section('|', 7, 7)];
       const QString conta = std::max_element(porConta.begin(), porConta.end()).key();
-      const Linhas seguintes = linhas(literal.orcadoSeguinte(c.filtro, conta));
+      const Linhas seguintes = linhas(literal.followingYearBudget(c.filtro, conta));
       contando = true;
-      EXPECT_EQ(linhas(conjunto.orcadoSeguinte(c.filtro, conta)), seguintes);
+      EXPECT_EQ(linhas(conjunto.followingYearBudget(c.filtro, conta)), seguintes);
       contando = false;
     }
     fb::setStatementObserver({});
@@ -167,19 +168,19 @@ TEST(OrdemDoMotor, TiedRowsReachTheirRecordsByKey) {
                                 statements::InfantColumn::None,
                                 statements::salaryByLink({QStringLiteral("220000")}, false)};
   {
-    PlanoLiteral literal(periodo, [&] { return atual; }, [&] { return atual; });
-    PlanoConjunto conjunto(periodo, caminhos.exercise, [&] { return atual; });
-    conjunto.anuncia([&] { return PlanoDeLeitura::Anuncio{{vinculado}, {}}; });
+    LiteralPlan literal(periodo, [&] { return atual; }, [&] { return atual; });
+    CombinedPlan conjunto(periodo, caminhos.exercise, [&] { return atual; });
+    conjunto.announce([&] { return ReadingPlan::Announcement{{vinculado}, {}}; });
     int peloMotor = 0;
     fb::setStatementObserver([&](const fb::Statement& s) {
       if (s.sql.contains(QLatin1String("KEYS_N"))) ++peloMotor;
     });
-    const qint64 doLiteral = anexo(atual), doConjunto = anexo(conjunto.atual());
+    const qint64 doLiteral = anexo(atual), doConjunto = anexo(conjunto.current());
     qint64 antes = paginasLidas(monitor, doLiteral);
-    const Linhas esperadas = linhas(literal.secao(vinculado));
+    const Linhas esperadas = linhas(literal.section(vinculado));
     const qint64 peloProcedimento = paginasLidas(monitor, doLiteral) - antes;
     antes = paginasLidas(monitor, doConjunto);
-    EXPECT_EQ(linhas(conjunto.secao(vinculado)), esperadas);
+    EXPECT_EQ(linhas(conjunto.section(vinculado)), esperadas);
     const qint64 peloConjunto = paginasLidas(monitor, doConjunto) - antes;
     fb::setStatementObserver({});
     ASSERT_FALSE(esperadas.todas.isEmpty());

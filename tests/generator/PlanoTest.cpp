@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "Municipio.h"
+#include "LiteralPlan.h"
 #include "data/Tdm.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "platform/db/Firebird.h"
@@ -51,8 +52,8 @@ class Planos : public ::testing::TestWithParam<Familia> {
     screen.messages.clear();
     Tdm dm;
     TdmGeradorBimestral gerador(dm);
-    gerador.setSeparadorDecimal(",");
-    gerador.setPlanoLiteral(literal);
+    gerador.setDecimalSeparator(",");
+    if (literal) gerador.setReadingPlan(LiteralPlan::factory());
     Resultado r;
     fb::setStatementObserver([&](const fb::Statement& s) {
       r.despesaNivel += s.sql.contains("DESPESA_NIVEL");
@@ -149,7 +150,7 @@ TEST_P(Planos, EachPeriodOfEachDatabaseIsReadOnce) {
     tela.indice = indice;
     Tdm dm;
     TdmGeradorBimestral gerador(dm);
-    gerador.setSeparadorDecimal(",");
+    gerador.setDecimalSeparator(",");
     QMap<QString, int> execucoes;  // "procedure@connection" -> statements that execute it
     fb::setStatementObserver([&](const fb::Statement& s) {
       for (const char* procedimento : {"DESPESA_NIVEL(", "RECEITA_NIVEL("})
