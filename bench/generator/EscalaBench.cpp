@@ -319,6 +319,40 @@ int main(int argc, char** argv) {
       std::printf("\n");
     }
   }
+  // The three goals side by side, one column per scale: the run against the database's own time, the cost
+  // against the scale a quarter of the size, and the peak memory.
+  const auto coluna = [&](const std::function<QString(int escala)>& celula) {
+    QString linha;
+    for (const auto& [escala, dir] : demos) linha += celula(escala).rightJustified(10);
+    return linha;
+  };
+  const auto razaoDe = [&](int escala, const QString& item, const QString& base) {
+    if (!melhor.contains({escala, base})) return QStringLiteral("-");
+    return QString::number(melhor[{escala, item}].segundos / melhor[{escala, base}].segundos, 'f', 2);
+  };
+  std::printf("\nlado a lado %-36s%s   meta\n", "", qPrintable(coluna([](int e) { return QStringLiteral("escala %1").arg(e); })));
+  const struct {
+    const char* texto;
+    const char* item;
+    const char* base;
+  } razoes[] = {{"gerar / piso do banco", "gerar", "piso"},
+                {"relatorio receita / sua consulta", "relatorio receita", "consulta receita"},
+                {"relatorio despesa / sua consulta", "relatorio despesa", "consulta despesa"}};
+  for (const auto& r : razoes)
+    std::printf("  %-46s%s   <= 1.3\n", r.texto,
+                qPrintable(coluna([&](int e) { return razaoDe(e, QString::fromLatin1(r.item), QString::fromLatin1(r.base)); })));
+  for (const char* nome : {"gerar", "relatorio receita", "relatorio despesa", "relacionar receita", "relacionar despesa",
+                           "verificar"})
+    std::printf("  %-46s%s   <= 4.5\n", qPrintable(QStringLiteral("%1, escala / escala de 1/4").arg(nome)),
+                qPrintable(coluna([&](int e) {
+                  if (e % 4 != 0 || !melhor.contains({e / 4, QString::fromLatin1(nome)})) return QStringLiteral("-");
+                  return QString::number(
+                      melhor[{e, QString::fromLatin1(nome)}].segundos / melhor[{e / 4, QString::fromLatin1(nome)}].segundos,
+                      'f', 2);
+                })));
+  for (const char* nome : {"gerar", "relatorio receita", "relatorio despesa"})
+    std::printf("  %-46s%s   <= 200 na escala 800\n", qPrintable(QStringLiteral("%1, pico de memória (MB)").arg(nome)),
+                qPrintable(coluna([&](int e) { return QString::number(melhor[{e, QString::fromLatin1(nome)}].picoMb, 'f', 0); })));
   std::printf("\ncarga no fim: %s\n", qPrintable(carga()));
   return 0;
 }
