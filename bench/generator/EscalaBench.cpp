@@ -323,7 +323,7 @@ int main(int argc, char** argv) {
   // against the scale a quarter of the size, and the peak memory.
   const auto coluna = [&](const std::function<QString(int escala)>& celula) {
     QString linha;
-    for (const auto& [escala, dir] : demos) linha += celula(escala).rightJustified(10);
+    for (const auto& [escala, dir] : demos) linha += celula(escala).rightJustified(12);
     return linha;
   };
   const auto razaoDe = [&](int escala, const QString& item, const QString& base) {

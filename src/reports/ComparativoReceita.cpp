@@ -195,14 +195,10 @@ void ComparativoReceita::carregaDados(const EscolhasReceita& e, const FiltroSql&
     const int atual = int(campos.indexOf(QStringLiteral("ORCADA_ATUAL")));
     const int arrecadado = int(campos.indexOf(QStringLiteral("ATUAL")));
     linhas = std::make_shared<report::CompactRowSet>(QStringLiteral("query2"), campos + QStringList{QStringLiteral("SALDO")});
-    while (q.next()) {
-      QVariantList linha;
-      linha.reserve(registro.count() + 1);
-      for (int i = 0; i < registro.count(); ++i) linha << fb::suiteValue(q.value(i), registro.field(i));
+    RowSet::forEachRow(q, [&](QVariantList linha) {
       linha << linha.value(atual).toDouble() - linha.value(arrecadado).toDouble();
       linhas->appendRow(linha);
-    }
-    if (q.lastError().isValid()) throw DatabaseError::from(q.lastError(), sql.left(200));
+    });
   };
   if (consultas)
     consultas(le);

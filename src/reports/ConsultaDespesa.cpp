@@ -5,6 +5,7 @@
 #include "data/Tdm.h"
 #include "platform/db/Firebird.h"
 #include "platform/db/DbError.h"
+#include "platform/db/RowSet.h"
 #include "platform/report/CompactRowSet.h"
 
 #include <QSqlError>
@@ -157,15 +158,7 @@ void percorre(QSqlDatabase db, const QString& sql, const QVariantList& valores,
   if (!q.prepare(sql)) throw DatabaseError::from(q.lastError(), sql.left(200));
   for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
   if (!q.exec()) throw DatabaseError::from(q.lastError(), sql.left(200));
-  const QSqlRecord r = q.record();
-  const Linha linha = comeco(r);
-  while (q.next()) {
-    QVariantList l;
-    l.reserve(r.count());
-    for (int i = 0; i < r.count(); ++i) l << fb::suiteValue(q.value(i), r.field(i));
-    linha(std::move(l));
-  }
-  if (q.lastError().isValid()) throw DatabaseError::from(q.lastError(), sql.left(200));
+  RowSet::forEachRow(q, comeco(q.record()));
 }
 
 double numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }

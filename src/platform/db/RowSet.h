@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -17,4 +18,7 @@ struct RowSet {
 
   // Reads every row of an executed SELECT.
   static RowSet fetchAll(QSqlQuery& query);
+  // Reads the rows of an executed SELECT one at a time, their values as fetchAll gives them, keeping none:
+  // `row` gets each row's values in the query's order (a query set forward only keeps no copy either).
+  static void forEachRow(QSqlQuery& query, const std::function<void(QVariantList)>& row);
 };
