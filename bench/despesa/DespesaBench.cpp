@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
   ui::ScopedPort port(&tela);
 
   filtrodespesa::Opcoes o;
-  o.DATAINICIAL = QStringLiteral("01/01/2018");
-  o.DATAFINAL = QStringLiteral("31/12/2018");
+  o.dataInicial = QStringLiteral("01/01/2018");
+  o.dataFinal = QStringLiteral("31/12/2018");
   o.agrupamentos = {"Entidade", "Poder", "Orgão", "Unidade", "Função", "SubFunção", "Programa", "Proj.Atividade",
                     "Categoria", "Elemento", "Fonte Codigo", "CA Grupo"};
 
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     {
       Tdm dm;
       TRelatorioDespesa t(dm);
-      o.ckReserva = t.FormShow();
+      o.reserva = t.FormShow();
       for (int rodada = 0; rodada < 3; ++rodada) {
         QElapsedTimer timer;
         timer.start();

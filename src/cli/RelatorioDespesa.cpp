@@ -51,8 +51,8 @@ PedidoRelatorioDespesa interpretaRelatorioDespesa(QStringList args) {
     return p;
   }
   filtrodespesa::Opcoes& o = p.opcoes;
-  o.DATAINICIAL = data(args, QStringLiteral("--de"));
-  o.DATAFINAL = data(args, QStringLiteral("--ate"));
+  o.dataInicial = data(args, QStringLiteral("--de"));
+  o.dataFinal = data(args, QStringLiteral("--ate"));
   const QString agrupar = valor(args, QStringLiteral("--agrupar"));
   for (const QString& parte : agrupar.split(',', Qt::SkipEmptyParts)) {
     const QString nome = agrupamentos::nomePorTexto(parte);
@@ -64,17 +64,17 @@ PedidoRelatorioDespesa interpretaRelatorioDespesa(QStringList args) {
   }
   if (o.agrupamentos.size() > agrupamentos::kListas)
     throw UsoInvalido{QStringLiteral("No máximo %1 agrupamentos.").arg(agrupamentos::kListas)};
-  o.chFicha = !args.removeOne(QStringLiteral("--sem-fichas"));
-  o.chprocessado = args.removeOne(QStringLiteral("--processado"));
+  o.fichas = !args.removeOne(QStringLiteral("--sem-fichas"));
+  o.processado = args.removeOne(QStringLiteral("--processado"));
   const QString empresa = inteiro(args, QStringLiteral("--empresa"));
   const QString grupo = inteiro(args, QStringLiteral("--grupo"));
   if (!empresa.isEmpty() && !grupo.isEmpty()) throw UsoInvalido{QStringLiteral("Use --empresa ou --grupo, não os dois.")};
   if (!empresa.isEmpty()) {
-    o.REntidade = filtrodespesa::Escopo::Entidade;
-    o.editempresa = empresa;
+    o.escopo = filtrodespesa::Escopo::Entidade;
+    o.empresa = empresa;
   } else if (!grupo.isEmpty()) {
-    o.REntidade = filtrodespesa::Escopo::Grupo;
-    o.edgrupo = grupo;
+    o.escopo = filtrodespesa::Escopo::Grupo;
+    o.grupo = grupo;
   }
   p.layout = valor(args, QStringLiteral("--layout"));
   const QString pdf = valor(args, QStringLiteral("--pdf"));
@@ -103,12 +103,12 @@ int relatorioDespesa(const QStringList& args, QTextStream& out) {
     Tdm dm;
     TRelatorioDespesa relatorio(dm);
     // The group's name goes to the page header, as the window shows it beside the code.
-    if (!pedido.opcoes.edgrupo.isEmpty())
-      pedido.opcoes.LBLGRUPO = dm.queryExercise(QStringLiteral("select descricao from TABEMPGRUPO where GRUPO = ?"),
-                                                    {pedido.opcoes.edgrupo.toLongLong()})
+    if (!pedido.opcoes.grupo.isEmpty())
+      pedido.opcoes.nomeGrupo = dm.queryExercise(QStringLiteral("select descricao from TABEMPGRUPO where GRUPO = ?"),
+                                                    {pedido.opcoes.grupo.toLongLong()})
                                    .value(0, QStringLiteral("DESCRICAO"))
                                    .toString();
-    pedido.opcoes.ckReserva = relatorio.FormShow();
+    pedido.opcoes.reserva = relatorio.FormShow();
     if (!pedido.layout.isEmpty())
       relatorio.CarregarLayoutPadrao = [&](report::Report& r) {
         relatorios::TdmRelatorios(dm).CarregarLayout(TRelatorioDespesa::kFormulario, r, pedido.layout);

@@ -192,20 +192,19 @@ bool TdmGeradorBimestral::GERA_ARQUIVO(TTela& tela) {
 bool TdmGeradorBimestral::runInPhases(TTela& tela, PhaseRunner& phases) {
   view_ = &tela;
   if (!phase(phases, [this] { return startRun(); })) return false;
-  std::optional<ReportOffer> offer;
-  if (tela.MARCADO(QStringLiteral("chReceitas"))) {
+  // Revenue, then expenses, each as chosen; the report of its codes SIOPE will not import offered after it.
+  using Part = void (TdmGeradorBimestral::*)(std::optional<ReportOffer>& offer);
+  const std::pair<QString, Part> parts[] = {{QStringLiteral("chReceitas"), &TdmGeradorBimestral::GERA_RECEITAS},
+                                            {QStringLiteral("chDespesas"), &TdmGeradorBimestral::GERA_DESPESAS}};
+  for (const auto& [box, part] : parts) {
+    if (!tela.MARCADO(box)) continue;
+    std::optional<ReportOffer> offer;
     if (!phase(phases, [&] {
-          GERA_RECEITAS(offer);
+          (this->*part)(offer);
           return true;
-        })) return false;
-    if (!betweenPhases(phases, [&] { offerReport(std::exchange(offer, std::nullopt)); })) return false;
-  }
-  if (tela.MARCADO(QStringLiteral("chDespesas"))) {
-    if (!phase(phases, [&] {
-          GERA_DESPESAS(offer);
-          return true;
-        })) return false;
-    if (!betweenPhases(phases, [&] { offerReport(std::exchange(offer, std::nullopt)); })) return false;
+        }))
+      return false;
+    if (!betweenPhases(phases, [&] { offerReport(offer); })) return false;
   }
   RunEnding ending;
   if (!phase(phases, [&] { return finishRun(ending); })) return false;

@@ -29,61 +29,68 @@ class Espera {
 
 void informa(const QString& texto) { ui::showMessage(texto, kAtencao, ui::Icon::Information); }
 
-}  // namespace
+// What each type of account differs in, in one place: names, table and keys, the grid's columns, the
+// query of its rows, its code list, and what picking a SIOPE code does on each page.
+struct TypeDescriptor {
+  QString name;             // as the command line names it
+  QString dataSet;          // the current page's data set; the following page's adds "_S"
+  QString table;            // where CONTA_SIOPE is written
+  QStringList keys;         // the key of a row there
+  QString codeField, descriptionField;
+  QList<Relacionar::Coluna> (*columns)(int page);
+  QString (*query)(const QString& state);
+  QString codeList;         // SIOPE's code list of the type
+  bool deductionCodesOnly;  // a picked code must begin with "49"
+  // Picking a code on a page: whether the row itself takes it, and which rows whose code begins with the
+  // row's take it too (`propagate`, only those without a code when `onlyEmpty`), the cursor returning to
+  // the row identified by `backFields`.
+  struct Pick {
+    bool setsRow;
+    bool propagate;
+    bool onlyEmpty;
+    QString backFields;
+  } pick[2];
+};
 
-Relacionar::Relacionar(Tdm& dm, TipoRelacao tipo) : dm_(dm), tipo_(tipo) {
-  const QString base = tipo == TipoRelacao::Receita   ? QStringLiteral("cdsRECEITA")
-                       : tipo == TipoRelacao::Deducao ? QStringLiteral("cdsDEDUZ")
-                                                      : QStringLiteral("cdsDESPESA");
-  paginas_[0] = std::make_unique<ClientDataSet>(base);
-  paginas_[1] = std::make_unique<ClientDataSet>(base + QStringLiteral("_S"));
-}
+const Relacionar::Coluna kColunaSiope{kConta, QStringLiteral("Código SIOPE [F2]"), 114};
 
-QString Relacionar::nomeTipo(TipoRelacao tipo) {
-  switch (tipo) {
-    case TipoRelacao::Receita: return QStringLiteral("receita");
-    case TipoRelacao::Deducao: return QStringLiteral("deducao");
-    case TipoRelacao::Despesa: return QStringLiteral("despesa");
-  }
-  return {};
-}
-
-QList<Relacionar::Coluna> Relacionar::colunas(TipoRelacao tipo, int pagina) {
-  const Coluna siope{kConta, QStringLiteral("Código SIOPE [F2]"), 114};
-  switch (tipo) {
-    case TipoRelacao::Receita:
-      return {siope, {"FICHA", "FICHA", 41}, {"CODRE", "CÓDIGO", 88}, {"NOMRE", "DESCRIÇÃO", 544}};
-    case TipoRelacao::Deducao:
-      return {siope, {"FICHA", "FICHA", 41}, {"CODRE_REF", "CÓDIGO", pagina == 0 ? 101 : 88},
-              {"NOMRE", "DESCRIÇÃO", 544}};
-    case TipoRelacao::Despesa:
-      return {siope, {"CATEC", "CÓDIGO", 81}, {"NOME", "DESCRIÇÃO", 550}};
-  }
-  return {};
-}
-
-QString Relacionar::campoCodigo() const {
-  return tipo_ == TipoRelacao::Receita ? QStringLiteral("CODRE")
-         : tipo_ == TipoRelacao::Deducao ? QStringLiteral("CODRE_REF")
-                                         : QStringLiteral("CATEC");
-}
-
-QString Relacionar::campoDescricao() const {
-  return tipo_ == TipoRelacao::Despesa ? QStringLiteral("NOME") : QStringLiteral("NOMRE");
-}
-
-QString Relacionar::consulta(TipoRelacao tipo, const QString& est) {
-  switch (tipo) {
-    case TipoRelacao::Receita:
+const TypeDescriptor kReceita{
+    QStringLiteral("receita"), QStringLiteral("cdsRECEITA"), QStringLiteral("RECDIS"), {QStringLiteral("FICHA")},
+    QStringLiteral("CODRE"), QStringLiteral("NOMRE"),
+    [](int) -> QList<Relacionar::Coluna> {
+      return {kColunaSiope, {"FICHA", "FICHA", 41}, {"CODRE", "CÓDIGO", 88}, {"NOMRE", "DESCRIÇÃO", 544}};
+    },
+    [](const QString& est) {
       return "SELECT   RECDIS.CONTA_SIOPE,   RECDIS.FICHA,   RECDIS.CODRE,   RECTAB.NOMRE FROM RECDIS INNER JOIN "
              "RECTAB ON RECTAB.CODRE=RECDIS.CODRE WHERE         (RECDIS.EXTRA='N') AND " +
              entidade::RETORNA_FILTROCONTAS_RE(est) + "order by RECDIS.CODRE";
-    case TipoRelacao::Deducao:
+    },
+    lista_siope::kReceita, false,
+    {{true, true, true, QStringLiteral("FICHA;CODRE")}, {false, true, false, QStringLiteral("CODRE")}}};
+
+const TypeDescriptor kDeducao{
+    QStringLiteral("deducao"), QStringLiteral("cdsDEDUZ"), QStringLiteral("RECORC_DEDUCOES"),
+    {QStringLiteral("FICHA"), QStringLiteral("CODRE_REF")}, QStringLiteral("CODRE_REF"), QStringLiteral("NOMRE"),
+    [](int page) -> QList<Relacionar::Coluna> {
+      return {kColunaSiope, {"FICHA", "FICHA", 41}, {"CODRE_REF", "CÓDIGO", page == 0 ? 101 : 88},
+              {"NOMRE", "DESCRIÇÃO", 544}};
+    },
+    [](const QString& est) {
       return "SELECT    D.CONTA_SIOPE,    D.FICHA,    D.CODRE_REF,    T.NOMRE FROM RECORC_DEDUCOES D INNER JOIN "
              "RECDIS R ON R.FICHA  = D.FICHA INNER JOIN RECTAB T ON T.CODRE  = D.CODRE WHERE     (R.EXTRA = 'N') "
              "AND " +
              entidade::RETORNA_FILTROCONTAS_REF(est);
-    case TipoRelacao::Despesa:
+    },
+    lista_siope::kReceita, true,
+    {{true, false, false, QString()}, {true, false, false, QString()}}};
+
+const TypeDescriptor kDespesa{
+    QStringLiteral("despesa"), QStringLiteral("cdsDESPESA"), QStringLiteral("TABCATEC"), {QStringLiteral("CATEC")},
+    QStringLiteral("CATEC"), QStringLiteral("NOME"),
+    [](int) -> QList<Relacionar::Coluna> {
+      return {kColunaSiope, {"CATEC", "CÓDIGO", 81}, {"NOME", "DESCRIÇÃO", 550}};
+    },
+    [](const QString&) {
       // Only categories that some non-extra education (function 12) budget record or commitment uses.
       return QStringLiteral(
           "SELECT T.CONTA_SIOPE, T.CATEC, UPPER(T.NOME) AS NOME FROM TABCATEC AS T WHERE "
@@ -93,30 +100,47 @@ QString Relacionar::consulta(TipoRelacao tipo, const QString& est) {
           "EXISTS (SELECT 1 FROM DESPES Z INNER JOIN DESDIS D ON D.FICHA = Z.FICHA WHERE Z.CATEGORIA = T.CATEGORIA "
           "AND Z.GRUPO = T.GRUPO AND Z.MODALIDADE = T.MODALIDADE AND Z.ELEMENTO = T.ELEMENTO AND "
           "Z.DESDOBRO = T.DESDOBRO AND (NOT D.EXTRA = 'S') AND (D.FUNCAO = '12')) ORDER BY T.CATEC");
+    },
+    lista_siope::kDespesa, false,
+    {{false, true, false, QStringLiteral("CATEC")}, {false, true, false, QStringLiteral("CATEC")}}};
+
+const TypeDescriptor& descriptor(TipoRelacao tipo) {
+  switch (tipo) {
+    case TipoRelacao::Receita: return kReceita;
+    case TipoRelacao::Deducao: return kDeducao;
+    case TipoRelacao::Despesa: break;
   }
-  return {};
+  return kDespesa;
 }
+
+}  // namespace
+
+Relacionar::Relacionar(Tdm& dm, TipoRelacao tipo) : dm_(dm), tipo_(tipo) {
+  const QString base = descriptor(tipo).dataSet;
+  paginas_[0] = std::make_unique<ClientDataSet>(base);
+  paginas_[1] = std::make_unique<ClientDataSet>(base + QStringLiteral("_S"));
+}
+
+QString Relacionar::nomeTipo(TipoRelacao tipo) { return descriptor(tipo).name; }
+
+QList<Relacionar::Coluna> Relacionar::colunas(TipoRelacao tipo, int pagina) { return descriptor(tipo).columns(pagina); }
+
+QString Relacionar::campoCodigo() const { return descriptor(tipo_).codeField; }
+
+QString Relacionar::campoDescricao() const { return descriptor(tipo_).descriptionField; }
+
+QString Relacionar::consulta(TipoRelacao tipo, const QString& est) { return descriptor(tipo).query(est); }
 
 ClientDataSet& Relacionar::linhas(int pagina) { return *paginas_[pagina == 1 ? 1 : 0]; }
 const ClientDataSet& Relacionar::linhas(int pagina) const { return *paginas_[pagina == 1 ? 1 : 0]; }
 
 QSqlDatabase Relacionar::conexao(int pagina) { return pagina == 1 ? dm_.ConexaoSeg() : dm_.Conexao(); }
 
-QString Relacionar::tabela() const {
-  return tipo_ == TipoRelacao::Receita   ? QStringLiteral("RECDIS")
-         : tipo_ == TipoRelacao::Deducao ? QStringLiteral("RECORC_DEDUCOES")
-                                         : QStringLiteral("TABCATEC");
-}
+QString Relacionar::tabela() const { return descriptor(tipo_).table; }
 
-QStringList Relacionar::chaves() const {
-  if (tipo_ == TipoRelacao::Receita) return {QStringLiteral("FICHA")};
-  if (tipo_ == TipoRelacao::Deducao) return {QStringLiteral("FICHA"), QStringLiteral("CODRE_REF")};
-  return {QStringLiteral("CATEC")};
-}
+QStringList Relacionar::chaves() const { return descriptor(tipo_).keys; }
 
-QString Relacionar::arquivoLista() const {
-  return tipo_ == TipoRelacao::Despesa ? lista_siope::kDespesa : lista_siope::kReceita;
-}
+QString Relacionar::arquivoLista() const { return descriptor(tipo_).codeList; }
 
 QString Relacionar::captionAtual() const {
   return QStringLiteral("Bimestral/Anual - Exercicio Atual - ") + QString::number(ano_);
@@ -222,31 +246,19 @@ bool Relacionar::aplicaEscolha(const QString& codigo, const QString& chave) {
     informa(QStringLiteral("A Conta Relacionada Não Pode Ser Título!"));
     return false;
   }
-  switch (tipo_) {
-    case TipoRelacao::Deducao:
-      if (codigo.left(2) != QLatin1String("49")) {
-        informa(QStringLiteral("A Conta Relacionada Não é um Conta de Dedução!"));
-        return false;
-      }
-      ds.edit();
-      ds.setValue(kConta, codigo);
-      ds.post();
-      return true;
-    case TipoRelacao::Receita:
-      if (pagina_ == 0) {
-        ds.edit();
-        ds.setValue(kConta, codigo);
-        ds.post();
-        propaga(codigo, true, QStringLiteral("FICHA;CODRE"));
-      } else {
-        propaga(codigo, false, QStringLiteral("CODRE"));
-      }
-      return true;
-    case TipoRelacao::Despesa:
-      propaga(codigo, false, QStringLiteral("CATEC"));
-      return true;
+  const TypeDescriptor& tipo = descriptor(tipo_);
+  if (tipo.deductionCodesOnly && codigo.left(2) != QLatin1String("49")) {
+    informa(QStringLiteral("A Conta Relacionada Não é um Conta de Dedução!"));
+    return false;
   }
-  return false;
+  const TypeDescriptor::Pick& pick = tipo.pick[pagina_ == 1 ? 1 : 0];
+  if (pick.setsRow) {
+    ds.edit();
+    ds.setValue(kConta, codigo);
+    ds.post();
+  }
+  if (pick.propagate) propaga(codigo, pick.onlyEmpty, pick.backFields);
+  return true;
 }
 
 // Every row whose code begins with the current row's code gets `codigo` (only those without a code when

@@ -8,6 +8,7 @@
 
 #include "data/Funcoes.h"
 #include "platform/report/Report.h"
+#include "reports/Escopo.h"
 
 class Tdm;
 
@@ -16,8 +17,6 @@ class Tdm;
 // same steps. One row per revenue budget record from RECEITA_NIVEL; the rows are sorted in memory by the
 // totalling levels chosen and every printed line is a group header with its group's totals.
 namespace relatorios {
-
-enum class Escopo { Consolidado, Entidade, Grupo };
 
 // The items of "Totalizar pelo Nível", in list order; item i drives report group i.
 const QStringList& itensNivelReceita();

@@ -44,39 +44,39 @@ QString MontaFiltro(const Opcoes& o, const QString& condicaoEntidade) {
   QStringList condicoes;
   if (!condicaoEntidade.isEmpty()) condicoes << condicaoEntidade;
 
-  const QString local = mascara(o.edlocal, QStringLiteral("Unidade"), false);
+  const QString local = mascara(o.local, QStringLiteral("Unidade"), false);
   if (!local.trimmed().isEmpty())
     condicoes << comecaCom(QStringLiteral("DESDIS.CODLO"), funcoes::TrocaEspacos(local));
   // The masked edits give their text with the literal points and a blank for every empty position.
-  const QString funcional = mascara(o.EDFUNCIONAL, QStringLiteral("Funcional"), true);
+  const QString funcional = mascara(o.funcional, QStringLiteral("Funcional"), true);
   if (!funcional.trimmed().isEmpty() && funcional.trimmed() != QStringLiteral(".   .    .    ."))
     condicoes << comecaCom(QStringLiteral("DESDIS.CFPRO"), funcoes::TrocaEspacos(funcional));
-  const QString categoria = mascara(o.edcategoria, QStringLiteral("Categoria Econ"), true);
+  const QString categoria = mascara(o.categoria, QStringLiteral("Categoria Econ"), true);
   if (!categoria.trimmed().isEmpty() && categoria.trimmed() != QStringLiteral(". .  .  ."))
     condicoes << comecaCom(QStringLiteral("A.CATEC"), funcoes::TrocaEspacos(categoria));
 
-  if (!o.edVingrupo.trimmed().isEmpty()) condicoes << comecaCom(QStringLiteral("A.VINGRUPO"), o.edVingrupo);
-  if (!o.edVinCodigo.trimmed().isEmpty()) condicoes << comecaCom(QStringLiteral("A.VINCODIGO"), o.edVinCodigo);
-  if (!o.Edinduso.trimmed().isEmpty()) {
-    if (!sql::isInteger(o.Edinduso))
-      throw ConversionError(QStringLiteral("Fonte (FonId.) inválida: \"") + o.Edinduso.trimmed() +
+  if (!o.vingrupo.trimmed().isEmpty()) condicoes << comecaCom(QStringLiteral("A.VINGRUPO"), o.vingrupo);
+  if (!o.vincodigo.trimmed().isEmpty()) condicoes << comecaCom(QStringLiteral("A.VINCODIGO"), o.vincodigo);
+  if (!o.induso.trimmed().isEmpty()) {
+    if (!sql::isInteger(o.induso))
+      throw ConversionError(QStringLiteral("Fonte (FonId.) inválida: \"") + o.induso.trimmed() +
                             QStringLiteral("\" não é um código de fonte (informe só números)."));
-    condicoes << QStringLiteral("DESDIS.FONINDUSO = ") + sql::quoted(o.Edinduso.trimmed());
+    condicoes << QStringLiteral("DESDIS.FONINDUSO = ") + sql::quoted(o.induso.trimmed());
   }
-  if (!o.edfongrupo.trimmed().isEmpty())
-    condicoes << QStringLiteral("DESDIS.FONGRUPO = ") + sql::quoted(o.edfongrupo.trimmed());
-  if (!o.EdFonteSTN.trimmed().isEmpty())
-    condicoes << QStringLiteral("DESDIS.FONTE_STN = ") + sql::quoted(o.EdFonteSTN.trimmed());
-  if (o.ckIntra) condicoes << QStringLiteral("A.MODALIDADE <> 91");
-  const QString tipos = funcoes::MontaFiltroLista(o.ENS, QStringLiteral("DESDIS.TIPO"));
+  if (!o.fongrupo.trimmed().isEmpty())
+    condicoes << QStringLiteral("DESDIS.FONGRUPO = ") + sql::quoted(o.fongrupo.trimmed());
+  if (!o.fonteStn.trimmed().isEmpty())
+    condicoes << QStringLiteral("DESDIS.FONTE_STN = ") + sql::quoted(o.fonteStn.trimmed());
+  if (o.intra) condicoes << QStringLiteral("A.MODALIDADE <> 91");
+  const QString tipos = funcoes::MontaFiltroLista(o.tipos, QStringLiteral("DESDIS.TIPO"));
   if (!tipos.isEmpty()) condicoes << tipos;
-  if (o.ckCreche) condicoes << QStringLiteral("DESDIS.EDCRECHE = 'S'");
-  if (o.ckPreEscola) condicoes << QStringLiteral("DESDIS.EDPREESCOLA = 'S'");
+  if (o.creche) condicoes << QStringLiteral("DESDIS.EDCRECHE = 'S'");
+  if (o.preEscola) condicoes << QStringLiteral("DESDIS.EDPREESCOLA = 'S'");
 
   QString filtro = condicoes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
 
   QStringList fontes;
-  for (const funcoes::ItemMarcado& item : o.ckFonCodigo)
+  for (const funcoes::ItemMarcado& item : o.fontes)
     if (item.marcado) fontes << QStringLiteral("DESDIS.FONCODIGO  = ") + sql::quoted(item.texto.section('-', 0, 0));
   if (!fontes.isEmpty())
     filtro += (filtro.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) +

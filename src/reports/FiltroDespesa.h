@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "data/Funcoes.h"
+#include "reports/Escopo.h"
 
 // The choices of the expense comparative report window and the SQL condition they make. Every value a
 // user types is checked where it enters the condition: dates must be real dates, entity and group codes
@@ -12,27 +13,28 @@
 // between quotes with its own quotes doubled.
 namespace filtrodespesa {
 
-enum class Escopo { Consolidado, Entidade, Grupo };
+using relatorios::Escopo;  // the same choice as the revenue comparative's
 
+// Fields by meaning; the window's control each comes from in its comment.
 struct Opcoes {
-  QString DATAINICIAL, DATAFINAL;  // "dd/mm/yyyy"
-  Escopo REntidade = Escopo::Consolidado;
-  QString editempresa;             // entity code (Entidade)
-  QString edgrupo;                 // entity group code (Grupo)
-  QString LBLGRUPO;                // the group's name, printed in the page header
-  QString edlocal;                 // organisational unit prefix, mask "9999999" (blanks: any digit)
-  QString EDFUNCIONAL;             // functional code prefix, mask "99.999.9999.9999.9999"
-  QString edcategoria;             // economic category prefix, mask "9.9.99.99.99"
-  QString Edinduso, edfongrupo, EdFonteSTN;
-  QString edVingrupo, edVinCodigo;
-  QList<funcoes::ItemMarcado> ENS;          // budget-record types
-  QList<funcoes::ItemMarcado> ckFonCodigo;  // "code-description" items
-  bool ckIntra = false, ckCreche = false, ckPreEscola = false;
-  bool ckReserva = true;
-  bool chprocessado = false;
-  bool chFicha = true;
-  bool chDestaque = true;
-  QString Edit1;                   // report title; empty: the default title
+  QString dataInicial, dataFinal;  // DATAINICIAL, DATAFINAL: "dd/mm/yyyy"
+  Escopo escopo = Escopo::Consolidado;  // REntidade
+  QString empresa;                 // editempresa: entity code (Entidade)
+  QString grupo;                   // edgrupo: entity group code (Grupo)
+  QString nomeGrupo;               // LBLGRUPO: the group's name, printed in the page header
+  QString local;                   // edlocal: organisational unit prefix, mask "9999999" (blanks: any digit)
+  QString funcional;               // EDFUNCIONAL: functional code prefix, mask "99.999.9999.9999.9999"
+  QString categoria;               // edcategoria: economic category prefix, mask "9.9.99.99.99"
+  QString induso, fongrupo, fonteStn;  // Edinduso, edfongrupo, EdFonteSTN
+  QString vingrupo, vincodigo;         // edVingrupo, edVinCodigo
+  QList<funcoes::ItemMarcado> tipos;   // ENS: budget-record types
+  QList<funcoes::ItemMarcado> fontes;  // ckFonCodigo: "code-description" items
+  bool intra = false, creche = false, preEscola = false;  // ckIntra, ckCreche, ckPreEscola
+  bool reserva = true;             // ckReserva
+  bool processado = false;         // chprocessado
+  bool fichas = true;              // chFicha
+  bool destaque = true;            // chDestaque
+  QString titulo;                  // Edit1: report title; empty: the default title
   QStringList agrupamentos;        // display names of CboAgrupa1 .. CboAgrupa12 (missing = empty)
 };
 

@@ -91,11 +91,11 @@ void TRelatorioDespesa::configuraGrupos(const filtrodespesa::Opcoes& o) {
       r.dataField(QStringLiteral("NOME") + n).field = campo + QStringLiteral("NOME");
       r.label(QStringLiteral("DESC") + n).text = nome;
       r.component(QStringLiteral("Ret%1").arg(i + 1, 2, 10, QLatin1Char('0'))).background =
-          o.chDestaque ? kDestaque : QColor(Qt::white);
+          o.destaque ? kDestaque : QColor(Qt::white);
     }
     report::Group& ficha = r.group(layoutdespesa::grupo(12));
-    ficha.header().visible = o.chFicha;
-    ficha.breakField = o.chFicha ? QStringLiteral("FICHA") : QString();
+    ficha.header().visible = o.fichas;
+    ficha.breakField = o.fichas ? QStringLiteral("FICHA") : QString();
   } catch (const AppError& e) {
     ui::showMessage(QStringLiteral("Caso tenha alterado o layout restaure o layout padrão para que os novos recursos "
                                    "de agrupamento, passem a funcionar! O seguinte erro ocorreu:") +
@@ -126,7 +126,7 @@ void TRelatorioDespesa::configuraProcessado(bool separar) {
 }
 
 void TRelatorioDespesa::consulta(const filtrodespesa::Opcoes& o, const QString& filtro) {
-  const QDate inicio = filtrodespesa::data(o.DATAINICIAL), fim = filtrodespesa::data(o.DATAFINAL);
+  const QDate inicio = filtrodespesa::data(o.dataInicial), fim = filtrodespesa::data(o.dataFinal);
   mensagem(QStringLiteral("Calculando relatório. Aguarde..."));
   ui::port().processEvents();
 
@@ -141,11 +141,11 @@ void TRelatorioDespesa::consulta(const filtrodespesa::Opcoes& o, const QString& 
   if (consultas) {
     if (etapa) etapa(etapaDaConsulta);
     consultas([&](Tdm& dm) {
-      ReservaDasConsultas reserva(dm.Conexao(), o.ckReserva);
+      ReservaDasConsultas reserva(dm.Conexao(), o.reserva);
       dados = consultadespesa::abre(dm, inicio, fim, filtro);
     });
   } else {
-    ReservaDasConsultas reserva(dm_.Conexao(), o.ckReserva);
+    ReservaDasConsultas reserva(dm_.Conexao(), o.reserva);
     if (etapa) etapa(etapaDaConsulta);
     dados = consultadespesa::abre(dm_, inicio, fim, filtro);
   }
@@ -173,27 +173,27 @@ bool TRelatorioDespesa::prepara(const filtrodespesa::Opcoes& o) {
   QStringList ordem;
   for (const QString& c : campos)
     if (!c.isEmpty()) ordem << c;
-  if (o.chFicha) ordem << QStringLiteral("FICHA");
+  if (o.fichas) ordem << QStringLiteral("FICHA");
   configuraGrupos(o);
 
   // Entity scope.
   QString condicaoEntidade;
   QString entidade = QStringLiteral("0");
-  if (o.REntidade == filtrodespesa::Escopo::Entidade) {
-    if (o.editempresa.trimmed().isEmpty()) {
+  if (o.escopo == filtrodespesa::Escopo::Entidade) {
+    if (o.empresa.trimmed().isEmpty()) {
       ui::showMessage(QStringLiteral("Empresa deve ser informada!"), kAtencao, ui::Icon::Warning);
       return false;
     }
     // A code of no entity would print an empty report as if it were the one asked for.
-    if (const QString recusa = entidade::recusa(dm_, o.editempresa.trimmed()); !recusa.isEmpty()) {
+    if (const QString recusa = entidade::recusa(dm_, o.empresa.trimmed()); !recusa.isEmpty()) {
       ui::showMessage(recusa, kAtencao, ui::Icon::Warning);
       if (foco) foco(QStringLiteral("editempresa"));
       return false;
     }
-    condicaoEntidade = filtrodespesa::condicaoEmpresa(o.editempresa);
-    entidade = QString::number(o.editempresa.trimmed().toLongLong());
-  } else if (o.REntidade == filtrodespesa::Escopo::Grupo && !o.edgrupo.trimmed().isEmpty()) {
-    condicaoEntidade = funcoes::MontaFiltroGrupo(dm_, QStringLiteral("DESDIS."), o.edgrupo);
+    condicaoEntidade = filtrodespesa::condicaoEmpresa(o.empresa);
+    entidade = QString::number(o.empresa.trimmed().toLongLong());
+  } else if (o.escopo == filtrodespesa::Escopo::Grupo && !o.grupo.trimmed().isEmpty()) {
+    condicaoEntidade = funcoes::MontaFiltroGrupo(dm_, QStringLiteral("DESDIS."), o.grupo);
     if (condicaoEntidade.isEmpty())
       ui::showMessage(QStringLiteral("Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\") !"), kAtencao,
                       ui::Icon::Information);
@@ -204,34 +204,34 @@ bool TRelatorioDespesa::prepara(const filtrodespesa::Opcoes& o) {
     // the signature block is optional: a report without it still prints
   }
   if (report::Component* c = r.find(QStringLiteral("LBLCONC")))
-    c->visible = o.REntidade == filtrodespesa::Escopo::Consolidado;
+    c->visible = o.escopo == filtrodespesa::Escopo::Consolidado;
 
   // Dates.
-  if (filtrodespesa::dataVazia(o.DATAINICIAL)) {
+  if (filtrodespesa::dataVazia(o.dataInicial)) {
     ui::showMessage(QStringLiteral("Especifique a data inicial!"), kAtencao, ui::Icon::Warning);
     if (foco) foco(QStringLiteral("DATAINICIAL"));
     return false;
   }
-  if (filtrodespesa::dataVazia(o.DATAFINAL)) {
+  if (filtrodespesa::dataVazia(o.dataFinal)) {
     ui::showMessage(QStringLiteral("Especifique a data final!"), kAtencao, ui::Icon::Warning);
     if (foco) foco(QStringLiteral("DATAFINAL"));
     return false;
   }
-  if (const QString recusa = funcoes::recusaPeriodo(filtrodespesa::data(o.DATAINICIAL), filtrodespesa::data(o.DATAFINAL));
+  if (const QString recusa = funcoes::recusaPeriodo(filtrodespesa::data(o.dataInicial), filtrodespesa::data(o.dataFinal));
       !recusa.isEmpty()) {
     ui::showMessage(recusa, kAtencao, ui::Icon::Warning);
     if (foco) foco(QStringLiteral("DATAFINAL"));
     return false;
   }
 
-  configuraProcessado(o.chprocessado);
+  configuraProcessado(o.processado);
 
   // Filter; the entity group's name in the page header when the group filters.
   filtro_ = filtrodespesa::MontaFiltro(o, condicaoEntidade);
   if (report::Component* c = r.find(QStringLiteral("ppLabel2"))) {
-    const bool grupo = o.REntidade == filtrodespesa::Escopo::Grupo && !condicaoEntidade.isEmpty();
+    const bool grupo = o.escopo == filtrodespesa::Escopo::Grupo && !condicaoEntidade.isEmpty();
     c->visible = grupo;
-    c->text = grupo ? o.LBLGRUPO : QString();
+    c->text = grupo ? o.nomeGrupo : QString();
   }
 
   consulta(o, filtro_);
@@ -239,10 +239,10 @@ bool TRelatorioDespesa::prepara(const filtrodespesa::Opcoes& o) {
   // The report's data, sort order, header texts and named sources.
   r.setDataPipeline(query2_);
   r.sortFields = ordem;
-  const QString titulo = o.Edit1.isEmpty() ? layoutdespesa::kTituloPadrao : o.Edit1;
+  const QString titulo = o.titulo.isEmpty() ? layoutdespesa::kTituloPadrao : o.titulo;
   if (report::Component* c = r.find(QStringLiteral("TIT"))) c->text = titulo;
   if (report::Component* c = r.find(QStringLiteral("PERI")))
-    c->text = QStringLiteral("DE ") + o.DATAINICIAL + QStringLiteral(" ATÉ ") + o.DATAFINAL;
+    c->text = QStringLiteral("DE ") + o.dataInicial + QStringLiteral(" ATÉ ") + o.dataFinal;
   fontes::registraFontesRelatorio(dm_, r, entidade, titulo);
   const report::Pipeline* cabecalho = r.pipeline(QStringLiteral("Cabecalho"));
   for (const char* campo : {"NOME_ENTIDADE", "ENDERECO_ENTIDADE", "CNPJ_ENTIDADE"})

@@ -85,7 +85,7 @@ TEST(Explicacao, LettersInTheExpenseReportsCodesAreToldAsSuch) {
     EXPECT_EQ(e.message(), QString("Entidade inválida: \"abc\" não é um código de entidade (informe só números)."));
   }
   filtrodespesa::Opcoes o;
-  o.Edinduso = "x1";
+  o.induso = "x1";
   try {
     filtrodespesa::MontaFiltro(o, {});
     ADD_FAILURE() << "accepted";

@@ -302,11 +302,11 @@ TEST_F(EntradaHostil, RelationshipEditorAndReportsWriteOnlyTheirOwnTables) {
   };
   const auto despesaCom = [&](std::function<void(filtrodespesa::Opcoes&)> preenche) {
     filtrodespesa::Opcoes opcoes;
-    opcoes.DATAINICIAL = "01/01/2018";
-    opcoes.DATAFINAL = "28/02/2018";
+    opcoes.dataInicial = "01/01/2018";
+    opcoes.dataFinal = "28/02/2018";
     preenche(opcoes);
     TRelatorioDespesa relatorio(*Tdm::dm());
-    opcoes.ckReserva = relatorio.FormShow();
+    opcoes.reserva = relatorio.FormShow();
     relatorio.BtnImprimirClick(opcoes, {TRelatorioDespesa::Saida::Tipo::Pdf, pdf});
   };
   const std::vector<Entrada> entradas{
@@ -359,14 +359,14 @@ TEST_F(EntradaHostil, RelationshipEditorAndReportsWriteOnlyTheirOwnTables) {
       {"expense comparative: --layout", [&](const QString& v) { relatorioDespesa({"--layout", v}); }},
       {"expense comparative: masked codes (unit, functional, category)",
        [&](const QString& v) {
-         despesaCom([&](filtrodespesa::Opcoes& o) { o.edlocal = o.EDFUNCIONAL = o.edcategoria = v; });
+         despesaCom([&](filtrodespesa::Opcoes& o) { o.local = o.funcional = o.categoria = v; });
        }},
       {"expense comparative: source, link and STN codes, title",
        [&](const QString& v) {
          despesaCom([&](filtrodespesa::Opcoes& o) {
-           o.Edinduso = o.edfongrupo = o.EdFonteSTN = o.edVingrupo = o.edVinCodigo = o.Edit1 = v;
-           o.ckFonCodigo = {{v, true}};
-           o.ENS = {{v, true}};
+           o.induso = o.fongrupo = o.fonteStn = o.vingrupo = o.vincodigo = o.titulo = v;
+           o.fontes = {{v, true}};
+           o.tipos = {{v, true}};
          });
        }},
   };

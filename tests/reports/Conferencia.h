@@ -26,8 +26,8 @@ inline const QDate kInicio(2018, 2, 1), kFim(2018, 2, 28);
 
 inline Opcoes opcoes(const QStringList& agrupamentos) {
   Opcoes o;
-  o.DATAINICIAL = "01/02/2018";
-  o.DATAFINAL = "28/02/2018";
+  o.dataInicial = "01/02/2018";
+  o.dataFinal = "28/02/2018";
   o.agrupamentos = agrupamentos;
   return o;
 }
@@ -49,11 +49,11 @@ inline Esperado esperado(const Opcoes& o, const std::function<bool(const compara
   QStringList campos;
   for (const QString& a : o.agrupamentos)
     if (!a.isEmpty()) campos << agrupamentos::RetornaNomeLogicoCampo(a);
-  if (o.chFicha) campos << "FICHA";
+  if (o.fichas) campos << "FICHA";
   Esperado e;
   for (const comparativo::Ficha& f : comparativo::fichas()) {
     if (entra && !entra(f)) continue;
-    const comparativo::Valores v = comparativo::valores(f, kInicio, kFim, o.ckReserva, o.chprocessado);
+    const comparativo::Valores v = comparativo::valores(f, kInicio, kFim, o.reserva, o.processado);
     QStringList caminho;
     for (const QString& c : campos) {
       caminho << f.campo(c);
@@ -73,7 +73,7 @@ inline void confere(const report::RecordingBackend& rec, const Opcoes& o, const 
   QStringList niveis;
   for (const QString& a : o.agrupamentos)
     if (!a.isEmpty()) niveis << a;
-  if (o.chFicha) niveis << "FICHA";
+  if (o.fichas) niveis << "FICHA";
   QStringList caminho;
   std::set<QString> vistos;
   bool total = false;

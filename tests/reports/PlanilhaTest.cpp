@@ -100,7 +100,7 @@ TEST_F(Planilha, ExpenseComparative) {
     rd = q.value(0).toString().trimmed();
   }
   conferencia::Opcoes o = conferencia::opcoes({"Função"});
-  o.ckReserva = rd.isEmpty() || rd.startsWith('T');
+  o.reserva = rd.isEmpty() || rd.startsWith('T');
   const conferencia::Esperado esperado = conferencia::esperado(o);
   QList<double> total;
   for (double v : esperado.total) total << emCentavos(v);

@@ -39,10 +39,10 @@ TEST_P(LinhaDeComando, OpcoesDaoOsMesmosTotais) {
   Tdm dm;
   TRelatorioDespesa t(dm);
   Opcoes o = pedido.opcoes;
-  o.ckReserva = t.FormShow();
+  o.reserva = t.FormShow();
   confere(imprime(t, o), o, esperado(o, [&](const comparativo::Ficha& f) {
-            if (o.REntidade == filtrodespesa::Escopo::Entidade) return f.empresa == o.editempresa.toInt();
-            return o.REntidade == filtrodespesa::Escopo::Consolidado || f.empresa != 2;  // group 10: 1 and 3
+            if (o.escopo == filtrodespesa::Escopo::Entidade) return f.empresa == o.empresa.toInt();
+            return o.escopo == filtrodespesa::Escopo::Consolidado || f.empresa != 2;  // group 10: 1 and 3
           }));
 }
 

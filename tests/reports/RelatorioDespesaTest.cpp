@@ -54,9 +54,9 @@ TEST_P(Totais, CadaCabecalhoTrazOsTotaisDoSeuGrupo) {
   Tdm dm;
   TRelatorioDespesa t(dm);
   Opcoes o = opcoes(GetParam().agrupamentos);
-  o.chFicha = GetParam().fichas;
-  o.chprocessado = GetParam().processado;
-  o.ckReserva = GetParam().reserva;
+  o.fichas = GetParam().fichas;
+  o.processado = GetParam().processado;
+  o.reserva = GetParam().reserva;
   const report::RecordingBackend rec = imprime(t, o);
   confere(rec, o, esperado(o));
   const QString linhas = rec.lineTexts().join('\n');
@@ -100,27 +100,27 @@ TEST_P(Filtros, SoAsFichasDoFiltroSomam) {
 INSTANTIATE_TEST_SUITE_P(
     Despesa, Filtros,
     ::testing::Values(
-        CasoFiltro{"Entidade", [](Opcoes& o) { o.REntidade = Escopo::Entidade; o.editempresa = " 2 "; },
+        CasoFiltro{"Entidade", [](Opcoes& o) { o.escopo = Escopo::Entidade; o.empresa = " 2 "; },
                    [](const auto& f) { return f.empresa == 2; }},
-        CasoFiltro{"GrupoDeEntidades", [](Opcoes& o) { o.REntidade = Escopo::Grupo; o.edgrupo = "10"; },
+        CasoFiltro{"GrupoDeEntidades", [](Opcoes& o) { o.escopo = Escopo::Grupo; o.grupo = "10"; },
                    [](const auto& f) { return f.empresa != 2; }},
-        CasoFiltro{"UnidadeComPosicoesEmBranco", [](Opcoes& o) { o.edlocal = "01     "; },
+        CasoFiltro{"UnidadeComPosicoesEmBranco", [](Opcoes& o) { o.local = "01     "; },
                    [](const auto& f) { return f.poder == "01"; }},
-        CasoFiltro{"Funcional", [](Opcoes& o) { o.EDFUNCIONAL = "12.365.    .    .    "; },
+        CasoFiltro{"Funcional", [](Opcoes& o) { o.funcional = "12.365.    .    .    "; },
                    [](const auto& f) { return f.subfuncao == "365"; }},
-        CasoFiltro{"Categoria", [](Opcoes& o) { o.edcategoria = "3.3.  .  .  "; },
+        CasoFiltro{"Categoria", [](Opcoes& o) { o.categoria = "3.3.  .  .  "; },
                    [](const auto& f) { return f.catec.startsWith("3.3"); }},
-        CasoFiltro{"SemIntraOrcamentaria", [](Opcoes& o) { o.ckIntra = true; },
+        CasoFiltro{"SemIntraOrcamentaria", [](Opcoes& o) { o.intra = true; },
                    [](const auto& f) { return f.modalidade() != "91"; }},
-        CasoFiltro{"Creche", [](Opcoes& o) { o.ckCreche = true; }, [](const auto& f) { return f.creche == "S"; }},
+        CasoFiltro{"Creche", [](Opcoes& o) { o.creche = true; }, [](const auto& f) { return f.creche == "S"; }},
         CasoFiltro{"TiposEFontes",
                    [](Opcoes& o) {
-                     o.ENS = {{"EF", true}, {"FO", true}, {"ED", false}};
-                     o.ckFonCodigo = {{"0001-RECURSOS ORDINÁRIOS", true}, {"0002-FUNDEB", true}};
+                     o.tipos = {{"EF", true}, {"FO", true}, {"ED", false}};
+                     o.fontes = {{"0001-RECURSOS ORDINÁRIOS", true}, {"0002-FUNDEB", true}};
                    },
                    [](const auto& f) { return (f.tipo == "EF" || f.tipo == "FO") && f.foncodigo != "0003"; }},
         CasoFiltro{"VinculoEFonteStn",
-                   [](Opcoes& o) { o.edVingrupo = "00"; o.edVinCodigo = "00"; o.EdFonteSTN = "1.500"; o.Edinduso = "1"; },
+                   [](Opcoes& o) { o.vingrupo = "00"; o.vincodigo = "00"; o.fonteStn = "1.500"; o.induso = "1"; },
                    [](const auto& f) { return f.fonteStn == "1.500" && f.vincodigo.startsWith("00"); }}),
     [](const auto& info) { return std::string(info.param.nome); });
 
@@ -128,23 +128,23 @@ TEST_F(RelatorioDespesa, EscopoDaEntidadeNoCabecalho) {
   Tdm dm;
   TRelatorioDespesa t(dm);
   Opcoes o = opcoes({"Função"});
-  o.REntidade = Escopo::Grupo;
-  o.edgrupo = "10";
-  o.LBLGRUPO = "EDUCAÇÃO";
+  o.escopo = Escopo::Grupo;
+  o.grupo = "10";
+  o.nomeGrupo = "EDUCAÇÃO";
   QString linhas = imprime(t, o).lineTexts().join('\n');
   EXPECT_TRUE(linhas.contains("EDUCAÇÃO"));
   EXPECT_FALSE(linhas.contains("CONSOLIDADO"));
   EXPECT_TRUE(linhas.contains("DE 01/02/2018 ATÉ 28/02/2018"));
   EXPECT_TRUE(linhas.contains("COMPARATIVO DA DESPESA AUTORIZADA/REALIZADA"));
 
-  o.REntidade = Escopo::Entidade;
-  o.editempresa = "2";
-  o.Edit1 = "MEU TÍTULO";
+  o.escopo = Escopo::Entidade;
+  o.empresa = "2";
+  o.titulo = "MEU TÍTULO";
   linhas = imprime(t, o).lineTexts().join('\n');
   EXPECT_TRUE(linhas.contains("CÂMARA MUNICIPAL"));  // entity 2 prints its own name
   EXPECT_TRUE(linhas.contains("MEU TÍTULO"));
 
-  o.REntidade = Escopo::Consolidado;
+  o.escopo = Escopo::Consolidado;
   linhas = imprime(t, o).lineTexts().join('\n');
   EXPECT_TRUE(linhas.contains("CONSOLIDADO"));
   EXPECT_TRUE(linhas.contains("MUNICÍPIO DE TESTE"));
@@ -155,8 +155,8 @@ TEST_F(RelatorioDespesa, GrupoSemEntidadesAvisaESaiConsolidado) {
   Tdm dm;
   TRelatorioDespesa t(dm);
   Opcoes o = opcoes({"Entidade"});
-  o.REntidade = Escopo::Grupo;
-  o.edgrupo = "20";
+  o.escopo = Escopo::Grupo;
+  o.grupo = "20";
   confere(imprime(t, o), o, esperado(o));
   ASSERT_EQ(tela.messages.size(), 1);
   EXPECT_EQ(tela.messages[0].text, QString("Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\") !"));
@@ -174,9 +174,9 @@ TEST_F(RelatorioDespesa, VerificacoesQueParamAntesDaConsulta) {
   };
   const QList<Caso> casos = {
       {[](Opcoes& o) { o.agrupamentos = {"", "Função"}; }, "Pelo menos um agrupamento deve ser informado!"},
-      {[](Opcoes& o) { o.REntidade = Escopo::Entidade; }, "Empresa deve ser informada!"},
-      {[](Opcoes& o) { o.DATAINICIAL = "  /  /    "; }, "Especifique a data inicial!"},
-      {[](Opcoes& o) { o.DATAFINAL = ""; }, "Especifique a data final!"},
+      {[](Opcoes& o) { o.escopo = Escopo::Entidade; }, "Empresa deve ser informada!"},
+      {[](Opcoes& o) { o.dataInicial = "  /  /    "; }, "Especifique a data inicial!"},
+      {[](Opcoes& o) { o.dataFinal = ""; }, "Especifique a data final!"},
   };
   for (const Caso& c : casos) {
     tela.messages.clear();
@@ -201,16 +201,16 @@ TEST_F(RelatorioDespesa, ValoresDigitadosEntramValidadosOuEntreAspas) {
     bool recusa;
   };
   const QList<Caso> casos = {
-      {[](Opcoes& o) { o.REntidade = Escopo::Entidade; o.editempresa = "1 OR 1=1"; }, true},
-      {[](Opcoes& o) { o.REntidade = Escopo::Grupo; o.edgrupo = "10) OR (1=1"; }, true},
-      {[](Opcoes& o) { o.DATAINICIAL = "31/02/2018"; }, true},
-      {[](Opcoes& o) { o.DATAFINAL = "28/02/2018' OR '1'='1"; }, true},
-      {[](Opcoes& o) { o.edlocal = "01' OR "; }, true},
-      {[](Opcoes& o) { o.EDFUNCIONAL = "12.3'5.    .    .    "; }, true},
-      {[](Opcoes& o) { o.edcategoria = "3.3.9x.  .  "; }, true},
-      {[](Opcoes& o) { o.edVingrupo = "0' OR '1'='1"; }, false},
-      {[](Opcoes& o) { o.EdFonteSTN = "1.500' OR '1'='1"; }, false},
-      {[](Opcoes& o) { o.ckFonCodigo = {{"0001' OR '1'='1-X", true}}; }, false},
+      {[](Opcoes& o) { o.escopo = Escopo::Entidade; o.empresa = "1 OR 1=1"; }, true},
+      {[](Opcoes& o) { o.escopo = Escopo::Grupo; o.grupo = "10) OR (1=1"; }, true},
+      {[](Opcoes& o) { o.dataInicial = "31/02/2018"; }, true},
+      {[](Opcoes& o) { o.dataFinal = "28/02/2018' OR '1'='1"; }, true},
+      {[](Opcoes& o) { o.local = "01' OR "; }, true},
+      {[](Opcoes& o) { o.funcional = "12.3'5.    .    .    "; }, true},
+      {[](Opcoes& o) { o.categoria = "3.3.9x.  .  "; }, true},
+      {[](Opcoes& o) { o.vingrupo = "0' OR '1'='1"; }, false},
+      {[](Opcoes& o) { o.fonteStn = "1.500' OR '1'='1"; }, false},
+      {[](Opcoes& o) { o.fontes = {{"0001' OR '1'='1-X", true}}; }, false},
   };
   for (const Caso& c : casos) {
     Opcoes o = opcoes({"Entidade"});
@@ -237,20 +237,20 @@ TEST_F(RelatorioDespesa, ValoresDigitadosEntramValidadosOuEntreAspas) {
 TEST(FiltroDespesa, TextoDoFiltro) {
   Opcoes o;
   EXPECT_EQ(filtrodespesa::MontaFiltro(o, {}), QString());
-  o.edlocal = "01     ";
-  o.EDFUNCIONAL = "  .   .    .    .    ";
-  o.edcategoria = "3.3.  .  .  ";
-  o.ckIntra = true;
-  o.ENS = {{"", true}, {"EF", false}};
-  o.ckFonCodigo = {{"0001-RECURSOS", true}, {"0002-FUNDEB", true}};
+  o.local = "01     ";
+  o.funcional = "  .   .    .    .    ";
+  o.categoria = "3.3.  .  .  ";
+  o.intra = true;
+  o.tipos = {{"", true}, {"EF", false}};
+  o.fontes = {{"0001-RECURSOS", true}, {"0002-FUNDEB", true}};
   EXPECT_EQ(filtrodespesa::MontaFiltro(o, " DESDIS.EMPRESA=1"),
             QString(" WHERE  DESDIS.EMPRESA=1 AND DESDIS.CODLO LIKE '01_____%' AND A.CATEC LIKE '3.3.__.__.__%' AND "
                     "A.MODALIDADE <> 91 AND (  DESDIS.TIPO IS NULL) AND (DESDIS.FONCODIGO  = '0001' OR "
                     "DESDIS.FONCODIGO  = '0002')"));
   Opcoes so;
-  so.ckFonCodigo = {{"0003-SAL", true}};
+  so.fontes = {{"0003-SAL", true}};
   EXPECT_EQ(filtrodespesa::MontaFiltro(so, {}), QString(" WHERE (DESDIS.FONCODIGO  = '0003')"));
-  so.edVinCodigo = "0'1";
+  so.vincodigo = "0'1";
   EXPECT_EQ(filtrodespesa::MontaFiltro(so, {}),
             QString(" WHERE A.VINCODIGO LIKE '0''1%' AND (DESDIS.FONCODIGO  = '0003')"));
   EXPECT_THROW(filtrodespesa::data("29/02/2018"), ConversionError);
@@ -284,7 +284,7 @@ TEST_F(RelatorioDespesa, ReservaVoltaAoValorGravadoDepoisDeCadaImpressao) {
       TRelatorioDespesa t(dm);
       EXPECT_EQ(t.FormShow(), gravado.toString() != "F");
       Opcoes o = opcoes({"Função"});
-      o.ckReserva = marcado;
+      o.reserva = marcado;
       QVariant duranteAConsulta;
       t.etapa = [&](const QString&) { duranteAConsulta = reservaGravada(dm); };
       ASSERT_TRUE(t.prepara(o));
@@ -303,7 +303,7 @@ TEST_F(RelatorioDespesa, ReservaVoltaTambemQuandoAConsultaFalha) {
   t.LMENSAGEM = [&](const QString& m) { mensagens << m; };
   t.etapa = [&](const QString&) { throw AppError("falha injetada"); };
   Opcoes o = opcoes({"Função"});
-  o.ckReserva = true;  // stored 'F': the query runs with 'T'
+  o.reserva = true;  // stored 'F': the query runs with 'T'
   EXPECT_THROW(t.BtnImprimirClick(o, {}), AppError);
   EXPECT_EQ(reservaGravada(dm).toString(), QString("F"));
   EXPECT_EQ(t.query2(), nullptr);
@@ -332,8 +332,8 @@ TEST_F(RelatorioDespesa, CamadaDoLayoutAjustadaACadaImpressao) {
   Tdm dm;
   TRelatorioDespesa t(dm);
   Opcoes o = opcoes({"Função", "SubFunção"});
-  o.chprocessado = true;
-  o.chDestaque = false;
+  o.processado = true;
+  o.destaque = false;
   ASSERT_TRUE(t.prepara(o));
   report::Report& r = t.Relatorio();
   EXPECT_TRUE(r.group("ppGroup22").header().visible);
@@ -344,8 +344,8 @@ TEST_F(RelatorioDespesa, CamadaDoLayoutAjustadaACadaImpressao) {
   EXPECT_EQ(r.sortFields, QStringList({"FUNCAO", "SUBFUNCAO", "FICHA"}));
   t.fecha();
 
-  o.chprocessado = false;
-  o.chDestaque = true;
+  o.processado = false;
+  o.destaque = true;
   o.agrupamentos = {"Função"};
   const QString linhas = imprime(t, o).lineTexts().join('\n');
   EXPECT_FALSE(linhas.contains("PROC."));
@@ -376,7 +376,7 @@ TEST_F(RelatorioDespesa, LayoutGuardadoSemUmNivelDaLugarAoLayoutOriginal) {
   Tdm dm;
   TRelatorioDespesa t(dm);
   Opcoes o = opcoes({"Entidade", "Função", "SubFunção"});
-  o.ckReserva = t.FormShow();
+  o.reserva = t.FormShow();
   confere(imprime(t, o), o, esperado(o));
   ASSERT_EQ(tela.messages.size(), 1);
   const QString texto = tela.messages[0].text;

@@ -5,6 +5,22 @@
 
 namespace report::engine {
 
+namespace {
+
+// A total over the values it has seen; false when it has none to show (a minimum of no values).
+bool totalOf(TotalFunction function, double sum, int count, double low, double high, double& value) {
+  switch (function) {
+    case TotalFunction::Sum: value = sum; return true;
+    case TotalFunction::Count: value = count; return true;
+    case TotalFunction::Min: value = low; return count > 0;
+    case TotalFunction::Max: value = high; return count > 0;
+    case TotalFunction::Average: value = count ? sum / count : 0.0; return count > 0;
+  }
+  return false;
+}
+
+}  // namespace
+
 const std::vector<int>& TotalsPass::instances(int level) {
   auto it = instances_.find(level);
   if (it != instances_.end()) return it->second;
@@ -98,34 +114,13 @@ void TotalsPass::compute() {
         high[i] = std::max(high[i], v);
         ++count[i];
       }
-      if (t.running) {
-        switch (t.function) {
-          case TotalFunction::Sum: t.values[pos] = sum[i]; t.valid[pos] = 1; break;
-          case TotalFunction::Count: t.values[pos] = count[i]; t.valid[pos] = 1; break;
-          case TotalFunction::Min: t.values[pos] = low[i]; t.valid[pos] = count[i] > 0; break;
-          case TotalFunction::Max: t.values[pos] = high[i]; t.valid[pos] = count[i] > 0; break;
-          case TotalFunction::Average:
-            t.values[pos] = count[i] ? sum[i] / count[i] : 0.0;
-            t.valid[pos] = count[i] > 0;
-            break;
-        }
-      }
+      if (t.running) t.valid[pos] = totalOf(t.function, sum[i], count[i], low[i], high[i], t.values[pos]);
     }
     if (t.running) continue;
     t.values.assign(instanceCount, 0.0);
     t.valid.assign(instanceCount, 0);
-    for (int i = 0; i < instanceCount; ++i) {
-      switch (t.function) {
-        case TotalFunction::Sum: t.values[i] = sum[i]; t.valid[i] = 1; break;
-        case TotalFunction::Count: t.values[i] = count[i]; t.valid[i] = 1; break;
-        case TotalFunction::Min: t.values[i] = low[i]; t.valid[i] = count[i] > 0; break;
-        case TotalFunction::Max: t.values[i] = high[i]; t.valid[i] = count[i] > 0; break;
-        case TotalFunction::Average:
-          t.values[i] = count[i] ? sum[i] / count[i] : 0.0;
-          t.valid[i] = count[i] > 0;
-          break;
-      }
-    }
+    for (int i = 0; i < instanceCount; ++i)
+      t.valid[i] = totalOf(t.function, sum[i], count[i], low[i], high[i], t.values[i]);
   }
 }
 

@@ -150,7 +150,7 @@ TEST_F(Janela, ImprimirMostraOsTotaisNaPrevisualizacao) {
   janela->BtnImprimir->click();
   ASSERT_EQ(previas, 1) << tela.texts().join('\n').toStdString();
   Opcoes o = janela->opcoes();
-  EXPECT_EQ(o.edlocal, QString("01     "));
+  EXPECT_EQ(o.local, QString("01     "));
   EXPECT_EQ(o.agrupamentos.mid(0, 2), QStringList({"Entidade", "SubFunção"}));
   confere(rec, o, esperado(o, [](const comparativo::Ficha& f) { return f.poder == "01"; }));
   EXPECT_EQ(janela->LMENSAGEM->text(), QString());
