@@ -117,8 +117,8 @@ int consultaDespesa(const QString& dir) {
   config::setProgramFolder(suite::demoPaths(dir).prog);
   Tdm dm;
   filtrodespesa::Opcoes o;
-  o.DATAINICIAL = kInicio;
-  o.DATAFINAL = kFim;
+  o.dataInicial = kInicio;
+  o.dataFinal = kFim;
   const QString filtro = filtrodespesa::MontaFiltro(o, QString());
   const QVariantList periodo{dia(kInicio), dia(kFim)};
   for (const QString& sql : consultadespesa::textos(filtro)) executaPuro(dm.Conexao(), sql, periodo);
