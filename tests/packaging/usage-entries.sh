@@ -16,7 +16,8 @@ usage_entries() {
     fi
   } | awk '
     { sub(/^Uso:[ \t]*/, "  ") }
-    /^ *siope-gerador / { if (entry != "") print entry; sub(/^ */, ""); entry = $0; next }
+    /^ *siope-gerador [a-z][a-z-]*( |$)/ { if (entry != "") print entry; sub(/^ */, ""); entry = $0; next }
+    /^ *siope-gerador / { if (entry != "") print entry; entry = ""; next }  # "COMANDO --help", "--version"
     /^[ \t]+[^ \t]/ && entry != "" { sub(/^[ \t]+/, " "); entry = entry $0; next }
     { if (entry != "") print entry; entry = "" }
     END { if (entry != "") print entry }
