@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "LiteralPlan.h"
 #include "data/Configuracao.h"
 #include "data/Tdm.h"
 #include "db/SuiteDatabases.h"
@@ -87,7 +88,7 @@ struct Rodada {
 
 Rodada roda(TdmGeradorBimestral& gerador, TelaMuda& tela, bool literal) {
   Rodada r;
-  gerador.setPlanoLiteral(literal);
+  gerador.setReadingPlan(literal ? LiteralPlan::factory() : TdmGeradorBimestral::PlanFactory());
   esqueceMemoriaPico();
   fb::setStatementObserver([&](const fb::Statement& s) { r.comandos << s; });
   QElapsedTimer timer;

@@ -27,6 +27,7 @@
 #include "generator/RelatoriosGeracao.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "platform/core/Outcomes.h"
+#include "platform/os/InterruptSignals.h"
 #include "platform/ui/OutputChoice.h"
 #include "platform/ui/UserInterface.h"
 #include "platform/ui/WindowRegistry.h"
@@ -49,11 +50,11 @@ QProgressBar* medidor(QWidget* pai, const QString& nome) {
 
 // Marks the window busy for the time of a run and gives the button and the inputs back however it ends.
 struct Execucao {
-  explicit Execucao(std::function<void(bool)> trava) : trava_(std::move(trava)) { trava_(true); }
-  ~Execucao() { trava_(false); }
+  explicit Execucao(std::function<void(bool)> trava) : lock_(std::move(trava)) { lock_(true); }
+  ~Execucao() { lock_(false); }
   Execucao(const Execucao&) = delete;
   Execucao& operator=(const Execucao&) = delete;
-  std::function<void(bool)> trava_;
+  std::function<void(bool)> lock_;
 };
 
 }  // namespace
@@ -70,8 +71,8 @@ TfrmGerarBimestral::TfrmGerarBimestral(Tdm& dm, QWidget* parent)
     : QWidget(parent), dm_(dm), _dmGerador(std::make_unique<TdmGeradorBimestral>(dm)) {
   setObjectName(QStringLiteral("frmGerarBimestral"));
   if (g_fabricaRelatorios) {
-    relatorios_ = g_fabricaRelatorios();
-    _dmGerador->setRelatorios(relatorios_.get());
+    reports_ = g_fabricaRelatorios();
+    _dmGerador->setReports(reports_.get());
   }
   setWindowTitle(QStringLiteral("SIOPE - BIMESTRAL"));
 
@@ -184,6 +185,11 @@ TfrmGerarBimestral::TfrmGerarBimestral(Tdm& dm, QWidget* parent)
   btnVerificar->setObjectName(QStringLiteral("btnVerificar"));
   btnVerificar->setMinimumHeight(34);
   btnVerificar->setToolTip(QStringLiteral("Lista tudo o que impede a geração, sem gerar nada"));
+  btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+  btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+  btnCancelar->setMinimumHeight(34);
+  btnCancelar->setEnabled(false);
+  btnCancelar->setToolTip(QStringLiteral("Interrompe a geração em andamento; o arquivo anterior não é alterado"));
   btnVisualizar = new QPushButton(QStringLiteral("Visualizar Erros"), this);
   btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
   btnVisualizar->setVisible(false);
@@ -195,6 +201,7 @@ TfrmGerarBimestral::TfrmGerarBimestral(Tdm& dm, QWidget* parent)
   hBotoes->addStretch();
   hBotoes->addWidget(btnVerificar);
   hBotoes->addWidget(btnGeraArq);
+  hBotoes->addWidget(btnCancelar);
 
   auto* conteudo = new QVBoxLayout;
   conteudo->setContentsMargins(16, 12, 16, 12);
@@ -229,6 +236,7 @@ TfrmGerarBimestral::TfrmGerarBimestral(Tdm& dm, QWidget* parent)
   btnEntidade->setEnabled(ui::hasWindow(kPesquisaEmpresa));
 
   connect(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
+  connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
   connect(btnVerificar, &QPushButton::clicked, this, [this] { app::protege([this] { btnVerificarClick(); }); });
   connect(btnAbrir, &QToolButton::clicked, this, [this] { app::protege([this] { btnAbrirClick(); }); });
   connect(btnEntidade, &QToolButton::clicked, this, [this] { app::protege([this] { btnEntidadeClick(); }); });
@@ -272,6 +280,7 @@ void TfrmGerarBimestral::travaEntradas(bool travar) {
   setProperty("ocupado", travar);
   btnGeraArq->setEnabled(!travar);
   btnVerificar->setEnabled(!travar);
+  btnCancelar->setEnabled(travar);
   for (QWidget* w : std::initializer_list<QWidget*>{cboReferencia, edCaminho, btnAbrir, edEmpresa, chImprimir})
     w->setEnabled(!travar);
   btnEntidade->setEnabled(!travar && ui::hasWindow(kPesquisaEmpresa));
@@ -283,18 +292,34 @@ void TfrmGerarBimestral::btnGeraArqClick() {
   lstStatus->clear();
   ilst = -1;
   std::exception_ptr erro;
+  bool cancelada = false;
   {
     Execucao travada([this](bool travar) { travaEntradas(travar); });
     try {
-      ExecucaoDaGeracao execucao(*this, this, *_dmGerador, relatorios_.get(), gancho_);
-      execucao.executa();
+      GenerationRun run(*this, this, *_dmGerador, reports_.get(), runHook_);
+      run_ = &run;
+      run.execute();
+    } catch (const os::Interrupted& e) {
+      cancelada = e.byUser();
+      if (!cancelada) erro = std::current_exception();
     } catch (...) {
       erro = std::current_exception();
     }
+    run_ = nullptr;
+  }
+  if (cancelada) {
+    // Nothing was written: the rows say how far it went.
+    lblStatus->setText(QStringLiteral("Geração cancelada."));
+    gauge(Gauge::Parte, 0, 0);
+    gauge(Gauge::Todos, 0, 0);
   }
   if (!focoPendente_.isEmpty()) FOCO(std::exchange(focoPendente_, QString()));
   // The button is enabled again before the error is shown.
   if (erro) app::trataExcecao(erro);
+}
+
+void TfrmGerarBimestral::btnCancelarClick() {
+  if (run_) run_->cancel();
 }
 
 void TfrmGerarBimestral::btnVerificarClick() {
@@ -305,12 +330,12 @@ void TfrmGerarBimestral::btnVerificarClick() {
     struct FimDaEspera {
       ~FimDaEspera() { ui::port().endWait(); }
     } fimDaEspera;
-    Verificacao verificacao(dm_);
-    ultimaVerificacao_ = verificacao.executa(*this, true);
-    ultimosAvisos_ = verificacao.avisos();
+    PreflightCheck verificacao(dm_);
+    ultimaVerificacao_ = verificacao.run(*this, true);
+    ultimosAvisos_ = verificacao.warnings();
   }
-  if (relatorios_) relatorios_->verificacao(ultimaVerificacao_, ultimosAvisos_, escolhasDaTela(*this));
-  else ui::showMessage(textoDasPendencias(ultimaVerificacao_, ultimosAvisos_), QStringLiteral("Verificar"),
+  if (reports_) reports_->verificacao(ultimaVerificacao_, ultimosAvisos_, choicesText(*this));
+  else ui::showMessage(blockersText(ultimaVerificacao_, ultimosAvisos_), QStringLiteral("Verificar"),
                        ultimaVerificacao_.isEmpty() ? ui::Icon::Information : ui::Icon::Warning);
 }
 

@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/ExecucaoDaGeracao.h"
+#include "app/GenerationRun.h"
 #include "generator/TTela.h"
-#include "generator/Verificacao.h"
+#include "generator/PreflightCheck.h"
 
 class QCheckBox;
 class QComboBox;
@@ -46,6 +46,7 @@ class TfrmGerarBimestral : public QWidget, public TTela {
   QProgressBar* GTodos;
   QPushButton* btnGeraArq;
   QPushButton* btnVerificar;
+  QPushButton* btnCancelar;  // stops the run in progress
   QPushButton* btnVisualizar;
   QPlainTextEdit* Memo1;
 
@@ -64,11 +65,14 @@ class TfrmGerarBimestral : public QWidget, public TTela {
   // The run works off the window's thread; the window repaints and its gauges move meanwhile, and the
   // inputs stay locked until the run ends. Returns when it has ended.
   void btnGeraArqClick();
+  // "Cancelar": the run in progress stops at its next step; its unfinished file goes, the previous file
+  // of that name stays as it was, and the installation is free again.
+  void btnCancelarClick();
   // Tests: what the run's worker does when a status row starts.
-  void setGanchoDaExecucao(ExecucaoDaGeracao::Gancho gancho) { gancho_ = std::move(gancho); }
+  void setRunHook(GenerationRun::Hook gancho) { runHook_ = std::move(gancho); }
   // Every blocker of a run with the window's choices, in the report preview; writes nothing.
   void btnVerificarClick();
-  const QList<Pendencia>& ultimaVerificacao() const { return ultimaVerificacao_; }
+  const QList<Blocker>& ultimaVerificacao() const { return ultimaVerificacao_; }
   void btnAbrirClick();
   void btnEntidadeClick();
   void chImprimirClick();
@@ -96,12 +100,13 @@ class TfrmGerarBimestral : public QWidget, public TTela {
   QString dialogoSalvar(const QString& atual);
 
   Tdm& dm_;
-  std::unique_ptr<RelatoriosGeracao> relatorios_;
+  std::unique_ptr<RelatoriosGeracao> reports_;
   std::unique_ptr<TdmGeradorBimestral> _dmGerador;
   bool mostrado_ = false;
   bool ocupado_ = false;
-  QList<Pendencia> ultimaVerificacao_;
-  QList<Pendencia> ultimosAvisos_;
-  ExecucaoDaGeracao::Gancho gancho_;
+  QList<Blocker> ultimaVerificacao_;
+  QList<Blocker> ultimosAvisos_;
+  GenerationRun::Hook runHook_;
+  GenerationRun* run_ = nullptr;  // the run in progress
   QString focoPendente_;  // asked for while the inputs were locked: given once they are free
 };

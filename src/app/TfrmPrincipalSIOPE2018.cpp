@@ -59,7 +59,7 @@ TfrmPrincipalSIOPE2018::TfrmPrincipalSIOPE2018(Tdm& dm, const QString& usuario, 
   setWindowTitle(principal::kLegenda);
   setWindowIcon(TDMImg::gerar());
   resize(1053, 525 + 71);
-  Tdm::setUsuario(usuario);
+  Tdm::setUser(usuario);
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -288,11 +288,11 @@ void TfrmPrincipalSIOPE2018::FormShow() {
   paineis[2]->setText(QStringLiteral("Versão : ") + versao);
   paineis[3]->setText(QStringLiteral("Usuário: ") + Tdm::GET_USUARIO());
 
-  dm_.abreCliente();
-  paineis[1]->setText(dm_.cliente(QStringLiteral("CLNT1")).toString().trimmed());
-  paineis[0]->setText(dm_.cliente(QStringLiteral("MEXER")).toString().trimmed());
+  dm_.reloadMunicipality();
+  paineis[1]->setText(dm_.municipality(QStringLiteral("CLNT1")).toString().trimmed());
+  paineis[0]->setText(dm_.municipality(QStringLiteral("MEXER")).toString().trimmed());
 
-  const bool parametros = principal::mostraParametrosDoEstado(dm_.est().trimmed());
+  const bool parametros = principal::mostraParametrosDoEstado(dm_.state().trimmed());
   mnuVinculos->setVisible(parametros);
   mnuRecursos->setVisible(parametros);
   atualizaMenus();

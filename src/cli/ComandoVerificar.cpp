@@ -5,7 +5,7 @@
 #include "cli/Saida.h"
 #include "cli/TelaLinhaDeComando.h"
 #include "data/Tdm.h"
-#include "generator/Verificacao.h"
+#include "generator/PreflightCheck.h"
 
 namespace comandos {
 
@@ -34,9 +34,9 @@ int verificar(QStringList args, QTextStream& out) {
 
   return executa([&] {
     Tdm dm;
-    Verificacao verificacao(dm);
-    const QList<Pendencia> pendencias = verificacao.executa(tela, false);
-    out << escolhasDaTela(tela) << "\n" << textoDasPendencias(pendencias, verificacao.avisos());
+    PreflightCheck verificacao(dm);
+    const QList<Blocker> pendencias = verificacao.run(tela, false);
+    out << choicesText(tela) << "\n" << blockersText(pendencias, verificacao.warnings());
     out.flush();
     return pendencias.isEmpty() ? Concluido : Recusado;  // warnings never refuse
   }, QStringLiteral("Verificação interrompida (%1)."));

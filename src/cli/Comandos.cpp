@@ -71,9 +71,9 @@ int caminhos(QTextStream& out) {
 int contexto(QTextStream& out) {
   Tdm dm;
   const int nivel = defineNivelReceita(dm);
-  out << "Exercício: " << dm.exercicio() << "\n";
-  out << "Estado: " << dm.est() << "\n";
-  out << "Entidade: " << dm.cliente("CLNT1").toString().trimmed() << "\n";
+  out << "Exercício: " << dm.exercise() << "\n";
+  out << "Estado: " << dm.state() << "\n";
+  out << "Entidade: " << dm.municipality("CLNT1").toString().trimmed() << "\n";
   out << "Nível da receita: " << nivel << "\n";
   out << "Versão: " << QStringLiteral(QUAX_VERSAO) << "\n";
   out.flush();
@@ -99,7 +99,7 @@ int gerar(const OpcoesGerar& opcoes, QTextStream& out) {
   if (!opcoes.relatorios.isEmpty()) saidas << RelatoriosEmPdf::arquivosPossiveis(opcoes.relatorios);
   if (const int status = recusaSaidas(saidas)) return status;
   // The lock comes before the databases: a second run is told who holds it, not that a database is busy.
-  Tdm::setUsuario(opcoes.usuario);
+  Tdm::setUser(opcoes.usuario);
   os::RunLock trava(destino::arquivoTrava());
   bool erroDeArquivo = false;
   if (!destino::trava(trava, &erroDeArquivo)) return erroDeArquivo ? ErroDeDados : Recusado;
@@ -118,7 +118,7 @@ int gerar(const OpcoesGerar& opcoes, QTextStream& out) {
   if (!opcoes.relatorios.isEmpty()) {
     relatorios = std::make_unique<RelatoriosEmPdf>(opcoes.relatorios);  // a folder that cannot exist stops here
     tela.imprimir = true;
-    gerador.setRelatorios(relatorios.get());
+    gerador.setReports(relatorios.get());
     porta = std::make_unique<ui::ScopedPort>(&respostas);
   }
 
@@ -128,7 +128,7 @@ int gerar(const OpcoesGerar& opcoes, QTextStream& out) {
     for (const QString& arquivo : relatorios->arquivos()) out << "Relatório gravado: " << arquivo << "\n";
   if (gerado) out << "Arquivo do SIOPE gerado: " << tela.caminho << "\n";
   out.flush();
-  if (!gerado) return gerador.falhaDeArquivo() ? ErroDeDados : Recusado;
+  if (!gerado) return gerador.fileFailure() ? ErroDeDados : Recusado;
   return relatorios && !relatorios->falhas().isEmpty() ? 3 : 0;  // a report could not be written
 }
 

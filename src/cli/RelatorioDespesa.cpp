@@ -104,7 +104,7 @@ int relatorioDespesa(const QStringList& args, QTextStream& out) {
     TRelatorioDespesa relatorio(dm);
     // The group's name goes to the page header, as the window shows it beside the code.
     if (!pedido.opcoes.edgrupo.isEmpty())
-      pedido.opcoes.LBLGRUPO = dm.consultaExercicio(QStringLiteral("select descricao from TABEMPGRUPO where GRUPO = ?"),
+      pedido.opcoes.LBLGRUPO = dm.queryExercise(QStringLiteral("select descricao from TABEMPGRUPO where GRUPO = ?"),
                                                     {pedido.opcoes.edgrupo.toLongLong()})
                                    .value(0, QStringLiteral("DESCRICAO"))
                                    .toString();

@@ -68,7 +68,7 @@ int relatorioReceita(QStringList args, QTextStream& out) {
 
   return executa([&] {
     Tdm dm;
-    Tdm::setUsuario(usuario);
+    Tdm::setUser(usuario);
     const int nivel = defineNivelReceita(dm);
     if (agrupar.isEmpty())
       for (int k = 1; k <= qMin(nivel, 11); ++k) e.niveis[k] = true;

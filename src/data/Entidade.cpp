@@ -15,8 +15,8 @@ QString texto(const RowSet& rows, const QString& field) { return rows.value(0, f
 bool preenchido(const QString& value) { return !value.trimmed().isEmpty(); }
 
 int empresaPadrao(Tdm& dm) {
-  if (dm.qrCliente().isEmpty()) dm.abreCliente();
-  return dm.cliente(QStringLiteral("EMPRESA")).toInt();
+  if (dm.qrCliente().isEmpty()) dm.reloadMunicipality();
+  return dm.municipality(QStringLiteral("EMPRESA")).toInt();
 }
 
 QString dataSql(const QString& data) { return sql::escaped(QString(data).replace('/', '.')); }
@@ -86,7 +86,7 @@ QString recusa(const Tdm& dm, const QString& empresa) {
   if (numero) empresa.toInt(&numero);  // beyond the range of an INTEGER
   if (!numero)
     return "Entidade Contábil inválida: \"" + empresa + "\". Informe somente o código numérico da entidade.";
-  if (dm.consultaExercicio(QStringLiteral("SELECT COUNT(*) AS N FROM TABEMPRESA WHERE EMPRESA = ?"), {empresa.toInt()})
+  if (dm.queryExercise(QStringLiteral("SELECT COUNT(*) AS N FROM TABEMPRESA WHERE EMPRESA = ?"), {empresa.toInt()})
           .value(0, QStringLiteral("N"))
           .toInt() == 0)
     return "Entidade Contábil não encontrada: \"" + empresa + "\". Informe o código de uma entidade cadastrada.";
@@ -95,12 +95,12 @@ QString recusa(const Tdm& dm, const QString& empresa) {
 
 QString Retorna_Entidade(Tdm& dm, const QString& Campo, const QString& Entidade) {
   const RowSet empresa =
-      dm.consultaExercicio("SELECT * FROM TABEMPRESA WHERE EMPRESA = '" + sql::escaped(Entidade) + "'");
-  if (dm.qrCliente().isEmpty()) dm.abreCliente();
+      dm.queryExercise("SELECT * FROM TABEMPRESA WHERE EMPRESA = '" + sql::escaped(Entidade) + "'");
+  if (dm.qrCliente().isEmpty()) dm.reloadMunicipality();
   const bool propria = texto(empresa, "MNOME") == QLatin1String("T");
-  if (Campo == "NOME") return propria ? texto(empresa, "NOME") : dm.cliente("CLNT1").toString();
-  if (Campo == "ENDERECO") return propria ? texto(empresa, "ENDERECO") : dm.cliente("ENDERE").toString();
-  if (Campo == "CNPJ") return propria ? texto(empresa, "CGC") : dm.cliente("CGC").toString();
+  if (Campo == "NOME") return propria ? texto(empresa, "NOME") : dm.municipality("CLNT1").toString();
+  if (Campo == "ENDERECO") return propria ? texto(empresa, "ENDERECO") : dm.municipality("ENDERE").toString();
+  if (Campo == "CNPJ") return propria ? texto(empresa, "CGC") : dm.municipality("CGC").toString();
   return {};
 }
 
@@ -114,14 +114,14 @@ QString Retorna_Cargo(Tdm& dm, const QString& Cargo, const QString& Campo, int E
   if (conhecido && !papel.tipo.isEmpty() && Entidade > 0) {
     const QString data = dataSql(Data);
     if (preenchido(Data) && preenchido(CODLO)) {
-      const RowSet r = dm.consultaExercicio("SELECT * FROM ORDENPER WHERE PERINICI <= '" + data +
+      const RowSet r = dm.queryExercise("SELECT * FROM ORDENPER WHERE PERINICI <= '" + data +
                                             "' AND PERFINAL >= '" + data + "' " + "AND CODLO = '" +
                                             sql::escaped(CODLO) + "' " + "AND EMPRESA = '" + ent + "' " + papel.tipo);
       const QString value = texto(r, colunaOrdenper(Campo));
       if (preenchido(value)) return value;
     }
     if (preenchido(Data)) {
-      const RowSet r = dm.consultaExercicio("SELECT * FROM ORDENPER WHERE PERINICI <= '" + data +
+      const RowSet r = dm.queryExercise("SELECT * FROM ORDENPER WHERE PERINICI <= '" + data +
                                             "' AND PERFINAL >= '" + data + "' " +
                                             "AND ((CODLO = '') OR (CODLO IS NULL)) " + "AND EMPRESA = '" + ent + "'" +
                                             papel.tipo);
@@ -130,23 +130,23 @@ QString Retorna_Cargo(Tdm& dm, const QString& Cargo, const QString& Campo, int E
     }
   }
 
-  const RowSet empresa = dm.consultaExercicio("SELECT * FROM TABEMPRESA WHERE EMPRESA = '" + ent + "'");
+  const RowSet empresa = dm.queryExercise("SELECT * FROM TABEMPRESA WHERE EMPRESA = '" + ent + "'");
   if (!conhecido) return texto(empresa, Campo);
   const QString select = preenchido(texto(empresa, papel.colunaNome)) ? papel.textoEntidade + ent + "'"
                                                                       : papel.textoReserva;
-  return texto(dm.consultaExercicio("SELECT " + select + " "), Campo);
+  return texto(dm.queryExercise("SELECT " + select + " "), Campo);
 }
 
 QString Retorna_Autorizador(Tdm& dm, const QString& Campo, const QString& Data, const QString& CODLO, int Entidade,
                             double Valor, const QString& Tipo_Operacao) {
-  if (dm.qrCliente().isEmpty()) dm.abreCliente();
+  if (dm.qrCliente().isEmpty()) dm.reloadMunicipality();
   if (Entidade == 0) Entidade = empresaPadrao(dm);
   const QString ent = QString::number(Entidade);
-  const QString estado = texto(dm.consultaExercicio("SELECT EST FROM CADCLI "), "EST").toUpper();
+  const QString estado = texto(dm.queryExercise("SELECT EST FROM CADCLI "), "EST").toUpper();
 
   if (Valor > 0) {
     const QString v = QLocale::c().toString(Valor, 'f', QLocale::FloatingPointShortest);
-    const RowSet r = dm.consultaExercicio("SELECT * FROM TABAUTORIZVALOR WHERE VALORINI <=  '" + v +
+    const RowSet r = dm.queryExercise("SELECT * FROM TABAUTORIZVALOR WHERE VALORINI <=  '" + v +
                                           "' AND VALORFIM >=  '" + v + "' ");
     const QString value = texto(r, Campo);
     if (preenchido(value)) return value;
@@ -158,14 +158,14 @@ QString Retorna_Autorizador(Tdm& dm, const QString& Campo, const QString& Data, 
         estado == "MG" ? " AND TIPO_OPERACAO = '" + sql::escaped(Tipo_Operacao) + "'" : QString();
     QString value;
     if (preenchido(Data) && preenchido(CODLO)) {
-      value = texto(dm.consultaExercicio("SELECT * FROM ORDENPER WHERE PERINICI <= '" + data + "' AND PERFINAL >= '" +
+      value = texto(dm.queryExercise("SELECT * FROM ORDENPER WHERE PERINICI <= '" + data + "' AND PERFINAL >= '" +
                                          data + "' " + "AND CODLO = '" + sql::escaped(CODLO) + "' " +
                                          "AND EMPRESA = '" + ent + "' " +
                                          "AND (TIPO = 'D' OR TIPO IS NULL OR TIPO = '') " + operacao),
                     colunaOrdenper(Campo));
     }
     if (!preenchido(value) && preenchido(Data)) {
-      value = texto(dm.consultaExercicio("SELECT * FROM ORDENPER WHERE PERINICI <= '" + data + "' AND PERFINAL >= '" +
+      value = texto(dm.queryExercise("SELECT * FROM ORDENPER WHERE PERINICI <= '" + data + "' AND PERFINAL >= '" +
                                          data + "' " + "AND ((CODLO = '') OR (CODLO IS NULL)) " + "AND EMPRESA = '" +
                                          ent + "' " + "AND (TIPO = 'D' OR TIPO IS NULL OR TIPO = '')" + operacao),
                     colunaOrdenper(Campo));
@@ -175,25 +175,25 @@ QString Retorna_Autorizador(Tdm& dm, const QString& Campo, const QString& Data, 
 
   if (preenchido(CODLO)) {
     // The server's date as the suite writes it (dd/mm/yyyy), with dots for Firebird.
-    const QDateTime now = dm.consultaExercicio("SELECT CAST ('NOW' AS TIMESTAMP) as DATA FROM RDB$DATABASE")
+    const QDateTime now = dm.queryExercise("SELECT CAST ('NOW' AS TIMESTAMP) as DATA FROM RDB$DATABASE")
                               .value(0, "DATA")
                               .toDateTime();
     const QString hoje = now.toString(QStringLiteral("dd/MM/yyyy")).replace('/', '.').left(10) + " 00:00:00";
-    RowSet r = dm.consultaExercicio("SELECT * FROM TABAUTORIZADOR WHERE CODLO = '" + sql::escaped(CODLO) +
+    RowSet r = dm.queryExercise("SELECT * FROM TABAUTORIZADOR WHERE CODLO = '" + sql::escaped(CODLO) +
                                     "' AND DTFIM >= '" + hoje + "'");
     if (!preenchido(texto(r, "NOME")))
-      r = dm.consultaExercicio("SELECT * FROM TABAUTORIZADOR WHERE CODLO = '" + sql::escaped(CODLO) + "'");
+      r = dm.queryExercise("SELECT * FROM TABAUTORIZADOR WHERE CODLO = '" + sql::escaped(CODLO) + "'");
     const QString value = texto(r, Campo);
     if (preenchido(value)) return value;
   }
 
   if (Entidade > 0) {
-    const RowSet r = dm.consultaExercicio("SELECT * FROM TABEMPRESA WHERE EMPRESA = '" + ent + "'");
+    const RowSet r = dm.queryExercise("SELECT * FROM TABEMPRESA WHERE EMPRESA = '" + ent + "'");
     const QString value = texto(r, Campo + "_ORDENA");
     if (preenchido(value)) return value;
   }
 
-  const RowSet cadcli = dm.consultaExercicio(QStringLiteral("SELECT * FROM CADCLI"));
+  const RowSet cadcli = dm.queryExercise(QStringLiteral("SELECT * FROM CADCLI"));
   if (Campo == "NOME") return texto(cadcli, "AUTORIZN");
   if (Campo == "CARGO") return texto(cadcli, "AUTORIZC");
   return {};

@@ -40,7 +40,7 @@ QString MontaFiltroGrupo(Tdm& dm, const QString& prefixo, const QString& grupo) 
   if (!sql::isInteger(grupo))
     throw AppError(QStringLiteral("Código de grupo de entidades inválido: ") + grupo.trimmed());
   const RowSet empresas =
-      dm.consultaExercicio("select EMPRESA from TABEMPREL WHERE GRUPO = " + QString::number(grupo.trimmed().toLongLong()));
+      dm.queryExercise("select EMPRESA from TABEMPREL WHERE GRUPO = " + QString::number(grupo.trimmed().toLongLong()));
   if (empresas.isEmpty()) return {};
   const bool soPrefixo = prefixo.isEmpty() || prefixo.endsWith('.');
   QString texto;

@@ -72,7 +72,7 @@ void StoppableWork::run(const std::function<void(Tdm& dm)>& work) {
       if (stopAsked_) request.stop();  // stopped before it began
     }
     try {
-      Tdm dm(Tdm::Registro::Auxiliar);
+      Tdm dm(Tdm::Registration::Auxiliary);
       work(dm);
     } catch (...) {
       error = std::current_exception();

@@ -24,7 +24,7 @@ Tdm::EmbeddedCloser g_closer;
 
 }  // namespace
 
-FieldDefs Tdm::camposAssinatura() {
+FieldDefs Tdm::signatureFields() {
   const auto texto = [](const char* n, int w) { return FieldDef(QString::fromLatin1(n), FieldType::String, w); };
   const auto marca = [](const char* n) { return FieldDef(QString::fromLatin1(n), FieldType::Boolean); };
   const auto tipo = [](const char* n) { return FieldDef(QString::fromLatin1(n), FieldType::Int32); };
@@ -36,66 +36,66 @@ FieldDefs Tdm::camposAssinatura() {
           tipo("TIPO_DIREITA")};
 }
 
-Tdm::Tdm(Registro registro) : assinatura_(std::make_unique<ClientDataSet>(QStringLiteral("CdsAssinatura"))) {
+Tdm::Tdm(Registration registration) : signatures_(std::make_unique<ClientDataSet>(QStringLiteral("CdsAssinatura"))) {
   installation::guardOutputs();  // whatever opens the installation writes no file over one of its own
-  assinatura_->setFieldDefs(camposAssinatura());
+  signatures_->setFieldDefs(signatureFields());
   const int instancia = ++g_instances;
   const QString suffix = instancia == 1 ? QString() : QString::number(instancia);
-  conexao_ = QStringLiteral("Conexao") + suffix;
-  conexaoSeg_ = QStringLiteral("ConexaoSeg") + suffix;
-  conexaoPCASP_ = QStringLiteral("ConexaoPCASP") + suffix;
+  connection_ = QStringLiteral("Conexao") + suffix;
+  followingConnection_ = QStringLiteral("ConexaoSeg") + suffix;
+  pcaspConnection_ = QStringLiteral("ConexaoPCASP") + suffix;
 
-  conexoes::abreExercicio(conexao_);
+  conexoes::abreExercicio(connection_);
   try {
-    abreCliente();
-    exercicio_ = cliente(QStringLiteral("MEXER")).toString();
-    est_ = cliente(QStringLiteral("EST")).toString();
-    auto access = std::make_shared<TPCASPDataQUAX>([this](const QString& sql) { return consultaExercicio(sql); },
-                                                   [this](const QString& sql) { return consultaPCASP(sql); });
-    pcasp_ = TPCASP::Create(est_, access, exercicio_);
-    const RowSet estado = consultaExercicio(QStringLiteral("select est,mexer from cadcli"));
-    est_ = estado.value(0, QStringLiteral("EST")).toString();
-    exercicio_ = estado.value(0, QStringLiteral("MEXER")).toString();
+    reloadMunicipality();
+    exercise_ = municipality(QStringLiteral("MEXER")).toString();
+    state_ = municipality(QStringLiteral("EST")).toString();
+    auto access = std::make_shared<TPCASPDataQUAX>([this](const QString& sql) { return queryExercise(sql); },
+                                                   [this](const QString& sql) { return queryPcasp(sql); });
+    pcasp_ = TPCASP::Create(state_, access, exercise_);
+    const RowSet estado = queryExercise(QStringLiteral("select est,mexer from cadcli"));
+    state_ = estado.value(0, QStringLiteral("EST")).toString();
+    exercise_ = estado.value(0, QStringLiteral("MEXER")).toString();
   } catch (...) {
-    fb::close(conexao_);
+    fb::close(connection_);
     throw;
   }
-  if (registro == Registro::Programa) g_dm = this;
+  if (registration == Registration::Program) g_dm = this;
 }
 
 Tdm::~Tdm() {
-  fb::close(conexao_);
-  fb::close(conexaoSeg_);
-  fb::close(conexaoPCASP_);
+  fb::close(connection_);
+  fb::close(followingConnection_);
+  fb::close(pcaspConnection_);
   if (g_dm == this) g_dm = nullptr;
 }
 
 Tdm* Tdm::dm() { return g_dm; }
 
-QSqlDatabase Tdm::Conexao() const { return QSqlDatabase::database(conexao_, false); }
+QSqlDatabase Tdm::Conexao() const { return QSqlDatabase::database(connection_, false); }
 
 QSqlDatabase Tdm::ConexaoSeg() {
-  if (ConexaoSegAberta()) return QSqlDatabase::database(conexaoSeg_, false);
-  return conexoes::abreExercicioSeguinte(conexaoSeg_);
+  if (followingConnectionOpen()) return QSqlDatabase::database(followingConnection_, false);
+  return conexoes::abreExercicioSeguinte(followingConnection_);
 }
 
-bool Tdm::ConexaoSegAberta() const {
-  return QSqlDatabase::contains(conexaoSeg_) && QSqlDatabase::database(conexaoSeg_, false).isOpen();
+bool Tdm::followingConnectionOpen() const {
+  return QSqlDatabase::contains(followingConnection_) && QSqlDatabase::database(followingConnection_, false).isOpen();
 }
 
-void Tdm::reconecta() { conexoes::abreExercicio(conexao_); }
+void Tdm::reconnect() { conexoes::abreExercicio(connection_); }
 
-RowSet Tdm::consultaExercicio(const QString& sql, const QVariantList& values) const {
+RowSet Tdm::queryExercise(const QString& sql, const QVariantList& values) const {
   QSqlQuery query = fb::exec(Conexao(), sql, values);
   return RowSet::fetchAll(query);
 }
 
-RowSet Tdm::consultaPCASP(const QString& sql, const QVariantList& values) {
+RowSet Tdm::queryPcasp(const QString& sql, const QVariantList& values) {
   struct Disconnect {
     QString name;
     ~Disconnect() { fb::close(name); }
-  } disconnect{conexaoPCASP_};
-  QSqlDatabase db = conexoes::abrePCASP(conexaoPCASP_);
+  } disconnect{pcaspConnection_};
+  QSqlDatabase db = conexoes::abrePCASP(pcaspConnection_);
   QSqlQuery query = fb::exec(db, sql, values);
   RowSet rows = RowSet::fetchAll(query);
   query.finish();
@@ -103,29 +103,29 @@ RowSet Tdm::consultaPCASP(const QString& sql, const QVariantList& values) {
   return rows;
 }
 
-void Tdm::abreCliente() { cliente_ = consultaExercicio(QStringLiteral("SELECT * FROM CADCLI")); }
+void Tdm::reloadMunicipality() { municipality_ = queryExercise(QStringLiteral("SELECT * FROM CADCLI")); }
 
 RowSet Tdm::cdscliente() const {
-  return consultaExercicio(QStringLiteral("select CADCLI.*, \r\n  TABEMPRESA.NOME ENTIDADENOME,\r\n"
+  return queryExercise(QStringLiteral("select CADCLI.*, \r\n  TABEMPRESA.NOME ENTIDADENOME,\r\n"
                                           "  TABEMPRESA.ENDERECO,\r\n  TABEMPRESA.BAIRRO \r\nfrom CADCLI \r\n"
                                           "LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA=CADCLI.EMPRESA"));
 }
 
-RowSet Tdm::cdsfoncodigo() const { return consultaExercicio(QStringLiteral("SELECT * FROM FONCODIGO")); }
+RowSet Tdm::cdsfoncodigo() const { return queryExercise(QStringLiteral("SELECT * FROM FONCODIGO")); }
 
-RowSet Tdm::qrLogo() const { return consultaExercicio(QStringLiteral("select * from logo")); }
+RowSet Tdm::qrLogo() const { return queryExercise(QStringLiteral("select * from logo")); }
 
 void Tdm::CaptionForm(QObject* window) {
   if (window) window->setProperty("windowTitle", funcoes::VersaoPrograma());
 }
 
 QString Tdm::GET_USUARIO() { return g_usuario; }
-void Tdm::setUsuario(const QString& user) {
+void Tdm::setUser(const QString& user) {
   g_usuario = user;
   fb::setSessionUser(user);  // another user told to wait for a row learns it is this one
 }
-int Tdm::nivelReceita() { return g_nivelReceita; }
-void Tdm::setNivelReceita(int level) { g_nivelReceita = level; }
+int Tdm::revenueLevel() { return g_nivelReceita; }
+void Tdm::setRevenueLevel(int level) { g_nivelReceita = level; }
 
 void Tdm::setEmbeddedCloser(EmbeddedCloser closer) { g_closer = std::move(closer); }
 

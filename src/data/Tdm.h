@@ -19,8 +19,8 @@ class Tdm {
   // and creates the state rules (a failure there propagates: the program cannot start).
   // A worker thread's own context (its connections belong to the thread that opens them) is Auxiliar:
   // it is not the program's "dm" that the windows find.
-  enum class Registro { Programa, Auxiliar };
-  explicit Tdm(Registro registro = Registro::Programa);
+  enum class Registration { Program, Auxiliary };
+  explicit Tdm(Registration registration = Registration::Program);
   ~Tdm();
   Tdm(const Tdm&) = delete;
   Tdm& operator=(const Tdm&) = delete;
@@ -30,38 +30,38 @@ class Tdm {
   QSqlDatabase Conexao() const;
   // Opens the following year's database when needed; OperationAborted when it is missing.
   QSqlDatabase ConexaoSeg();
-  bool ConexaoSegAberta() const;
+  bool followingConnectionOpen() const;
   // Drops and opens the current exercise connection again (after the server dropped it).
-  void reconecta();
+  void reconnect();
 
   // Runs a SELECT on the current exercise database and returns all its rows.
-  RowSet consultaExercicio(const QString& sql, const QVariantList& values = {}) const;
+  RowSet queryExercise(const QString& sql, const QVariantList& values = {}) const;
   // Runs a SELECT on the PCASP database (values bound to its "?" placeholders): connects, reads
   // everything, always disconnects.
-  RowSet consultaPCASP(const QString& sql, const QVariantList& values = {});
+  RowSet queryPcasp(const QString& sql, const QVariantList& values = {});
 
   // The municipality record (CADCLI, first row), read at creation; abreCliente reads it again.
-  const RowSet& qrCliente() const { return cliente_; }
-  void abreCliente();
-  QVariant cliente(const QString& field) const { return cliente_.value(0, field); }
+  const RowSet& qrCliente() const { return municipality_; }
+  void reloadMunicipality();
+  QVariant municipality(const QString& field) const { return municipality_.value(0, field); }
 
-  const QString& est() const { return est_; }
-  const QString& exercicio() const { return exercicio_; }
+  const QString& state() const { return state_; }
+  const QString& exercise() const { return exercise_; }
   IPCASP& pcasp() const { return *pcasp_; }
   IPCASPRef pcaspRef() const { return pcasp_; }
 
   static QString GET_MODULO() { return QStringLiteral("SIOPE"); }
   static QString GET_USUARIO();
-  static void setUsuario(const QString& user);
-  static int nivelReceita();
-  static void setNivelReceita(int level);
+  static void setUser(const QString& user);
+  static int revenueLevel();
+  static void setRevenueLevel(int level);
 
   // Closing a window the right way: the main window registers how it closes its embedded window.
   using EmbeddedCloser = std::function<bool(QObject* window)>;  // true when it was the embedded one
   static void setEmbeddedCloser(EmbeddedCloser closer);
   static void FECHA_FORM(QObject* window);
 
-  QString connectionName() const { return conexao_; }
+  QString connectionName() const { return connection_; }
 
   // Shared data sets of the reports, read now: "cdscliente" (the CADCLI row with the default entity's
   // name as ENTIDADENOME, its ENDERECO and BAIRRO), "cdsfoncodigo" (every resource source) and "qrLogo"
@@ -74,16 +74,16 @@ class Tdm {
   static void CaptionForm(QObject* window);
 
   // The report signature block (document "ASSINATURA_RELATORIO.XML"), with its field list.
-  ClientDataSet& CdsAssinatura() { return *assinatura_; }
-  static FieldDefs camposAssinatura();
+  ClientDataSet& CdsAssinatura() { return *signatures_; }
+  static FieldDefs signatureFields();
 
  private:
-  QString conexao_;
-  QString conexaoSeg_;
-  QString conexaoPCASP_;
-  RowSet cliente_;
-  QString est_;
-  QString exercicio_;
+  QString connection_;
+  QString followingConnection_;
+  QString pcaspConnection_;
+  RowSet municipality_;
+  QString state_;
+  QString exercise_;
   IPCASPRef pcasp_;
-  std::unique_ptr<ClientDataSet> assinatura_;
+  std::unique_ptr<ClientDataSet> signatures_;
 };

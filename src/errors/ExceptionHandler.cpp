@@ -225,7 +225,7 @@ Desfecho trata(std::exception_ptr erro, bool podeReconectar) {
   if (t.reconecta && podeReconectar) {
     if (Tdm* dm = Tdm::dm()) {
       try {
-        dm->reconecta();
+        dm->reconnect();
       } catch (...) {
         return trata(std::current_exception(), false);
       }

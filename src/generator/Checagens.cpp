@@ -24,8 +24,8 @@ QList<RecusaDeEntrada> entradas(const Tdm& dm, const TTela& tela, bool comArquiv
   const int indice = tela.PEGA_INDEX(QStringLiteral("cboReferencia"));
   const QString bimestre = QStringLiteral("cboReferencia");
   if (indice == -1) recusas.append({QStringLiteral("Escolha o Bimestre de Referência !"), ui::Icon::Warning, bimestre});
-  if (dm.exercicio() != QLatin1String("2018"))
-    recusas.append({"Não Disponivel para o Exercício " + dm.exercicio() + " !", ui::Icon::Warning, bimestre});
+  if (dm.exercise() != QLatin1String("2018"))
+    recusas.append({"Não Disponivel para o Exercício " + dm.exercise() + " !", ui::Icon::Warning, bimestre});
   if (indice > 5)
     recusas.append(
         {QStringLiteral("Disponível Somente até o Sexto Bimestre para o SIOPE 2018 !"), ui::Icon::Warning, bimestre});
@@ -45,7 +45,7 @@ QList<RecusaDeEntrada> entradas(const Tdm& dm, const TTela& tela, bool comArquiv
 }
 
 RowSet fichas366SemCampo(const Tdm& dm) {
-  RowSet r = dm.consultaExercicio(statements::unrelatedSubfunctions366());
+  RowSet r = dm.queryExercise(statements::unrelatedSubfunctions366());
   const int coluna = r.fieldIndex(QStringLiteral("SIOPE_ID"));
   QList<QVariantList> sem;
   for (const QVariantList& row : r.rows)
@@ -56,10 +56,10 @@ RowSet fichas366SemCampo(const Tdm& dm) {
 
 QStringList fichas365SemMarca(const Tdm& dm, const Periodo& periodo, std::optional<qint64> entidade) {
   // The amounts come from the expense procedure over the whole period: asked only when there is a record.
-  const RowSet quantas = dm.consultaExercicio(statements::infantEducationUnmarked(entidade));
+  const RowSet quantas = dm.queryExercise(statements::infantEducationUnmarked(entidade));
   if (quantas.isEmpty() || quantas.rows.first().value(0).toInt() == 0) return {};
   const QString formato = QStringLiteral("dd/MM/yyyy");
-  const RowSet r = dm.consultaExercicio(statements::infantEducationUnmarkedAmounts(entidade),
+  const RowSet r = dm.queryExercise(statements::infantEducationUnmarkedAmounts(entidade),
                                         {QDate::fromString(periodo.DTI, formato), QDate::fromString(periodo.DTF, formato)});
   const QLocale local = QLocale::system();
   const auto valor = [&](int linha, const char* campo) {
@@ -76,7 +76,7 @@ QStringList fichas365SemMarca(const Tdm& dm, const Periodo& periodo, std::option
 }
 
 QStringList recursosProprios(const Tdm& dm) {
-  const RowSet r = dm.consultaExercicio(statements::sourcesOfEducation());
+  const RowSet r = dm.queryExercise(statements::sourcesOfEducation());
   QStringList proprios;
   for (int i = 0; i < r.rows.size(); ++i)
     if (r.value(i, QStringLiteral("VINCULADO")).toString().trimmed() == QLatin1String("N"))
@@ -85,7 +85,7 @@ QStringList recursosProprios(const Tdm& dm) {
 }
 
 QStringList gruposVinculados(const Tdm& dm) {
-  const RowSet r = dm.consultaExercicio(statements::linkSelection());
+  const RowSet r = dm.queryExercise(statements::linkSelection());
   // The chosen link groups, three characters each, one after the other.
   const QString vinculos = r.isEmpty() ? QString() : r.rows.first().value(0).toString();
   QStringList grupos;
@@ -94,7 +94,7 @@ QStringList gruposVinculados(const Tdm& dm) {
 }
 
 QString siapc(const Tdm& dm) {
-  const RowSet r = dm.consultaExercicio(statements::siapc());
+  const RowSet r = dm.queryExercise(statements::siapc());
   return r.isEmpty() ? QString() : r.rows.first().value(0).toString().trimmed();
 }
 

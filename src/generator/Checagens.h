@@ -12,7 +12,7 @@ class TTela;
 class Tdm;
 
 // The checks that keep a run from starting, each once: the run asks them and stops at the first that
-// fails, the pre-flight check (Verificacao) asks them all and lists what each one finds.
+// fails, the pre-flight check (PreflightCheck) asks them all and lists what each one finds.
 namespace checagens {
 
 // What the run says when a check refuses it.

@@ -14,17 +14,17 @@ QString falhaDeEscrita(const QString& causa) {
 
 }  // namespace
 
-bool TdmGeradorBimestral::passoDeEscrita(const PassoDeEscrita& passo) {
+bool TdmGeradorBimestral::writeStep(const WriteStep& passo, std::optional<ReportOffer>& offer) {
   state_.I = 0;
   STATUS_ARQUIVO(passo.caption, QStringLiteral("2"));
   state_.STATUS_TXT = QStringLiteral("1");
   GAUGE(TTela::Gauge::Parte, 0, false, -99);
 
   ClientDataSet doc(QStringLiteral("cdsDocumento"));
-  doc.loadFromFile(documento(passo.documento));
-  doc.setIndexFieldNames(passo.ordem);
-  ClientDataSet naoRelacionadas(QStringLiteral("cdsNaoRelacionadas"));
-  naoRelacionadas.loadFromFile(documento(passo.naoRelacionadas));
+  doc.loadFromFile(documentPath(passo.document));
+  doc.setIndexFieldNames(passo.order);
+  auto naoRelacionadas = std::make_shared<ClientDataSet>(QStringLiteral("cdsNaoRelacionadas"));
+  naoRelacionadas->loadFromFile(documentPath(passo.unrelatedDocument));
 
   if (doc.isEmpty()) {
     state_.STATUS_TXT = QStringLiteral("3");
@@ -32,31 +32,32 @@ bool TdmGeradorBimestral::passoDeEscrita(const PassoDeEscrita& passo) {
     GAUGE(TTela::Gauge::Parte, -99, false, doc.recordCount());
     for (doc.first(); !doc.eof(); doc.next()) {
       const QString codigo = doc.value("CODIGO").toString();
-      if (!passo.conhecido(codigo)) naoRelacionadas.appendRecord(passo.naoRelacionada(doc));
+      if (!passo.known(codigo)) naoRelacionadas->appendRecord(passo.unrelatedRow(doc));
       QStringList campos = {doc.value("PREFIXO").toString(), doc.value("EMPRESA").toString(),
                             doc.value("PLANILHA").toString(), ArquivoSiope::FORMATA_CODIGO(codigo),
                             ArquivoSiope::limpaDescricao(doc.value("DESCRICAO").toString())};
-      for (const QString& valor : passo.valores) campos << ArquivoSiope::formataValor(doc.value(valor), separadorDecimal_);
-      if (!arquivo_->escreveLinha(campos, state_.D)) {
+      for (const QString& valor : passo.amounts) campos << ArquivoSiope::formataValor(doc.value(valor), decimalSeparator_);
+      if (!file_->escreveLinha(campos, state_.D)) {
         // The step ends here: its status row stays "being filled" and no report is offered.
-        arquivoIncompleto_ = true;
-        ui::showMessage(falhaDeEscrita(arquivo_->erro()), QStringLiteral("Atenção"), ui::Icon::Warning);
+        fileIncomplete_ = true;
+        ui::showMessage(falhaDeEscrita(file_->erro()), QStringLiteral("Atenção"), ui::Icon::Warning);
         return false;
       }
       ++state_.I;
       GAUGE(TTela::Gauge::Parte, -99, true, -99);
     }
   }
-  naoRelacionadas.mergeChangeLog();
-  naoRelacionadas.saveToFile(documento(passo.naoRelacionadas), SaveOption::SkipDiskSync);
+  naoRelacionadas->mergeChangeLog();
+  naoRelacionadas->saveToFile(documentPath(passo.unrelatedDocument), SaveOption::SkipDiskSync);
   GAUGE(TTela::Gauge::Todos, -99, true, -99);
   STATUS_ARQUIVO(QString(), state_.STATUS_TXT);
-  passo.oferece(naoRelacionadas);
+  // The codes SIOPE will not import are offered once the step is over, by whoever runs the phases.
+  if (!naoRelacionadas->isEmpty()) offer = passo.offer(std::move(naoRelacionadas));
   return true;
 }
 
-bool TdmGeradorBimestral::escreveReceitas() {
-  return passoDeEscrita(
+bool TdmGeradorBimestral::writeRevenue(std::optional<ReportOffer>& offer) {
+  return writeStep(
       {QStringLiteral("Gerando o Arquivo CVS da Receita"), documentos::kReceita, QStringLiteral("CODIGO"),
        documentos::kReceitaNaoRelacionada,
        {QStringLiteral("VALOR1"), QStringLiteral("VALOR2"), QStringLiteral("VALOR3")},
@@ -68,11 +69,22 @@ bool TdmGeradorBimestral::escreveReceitas() {
                              doc.value("DESCRICAO"), grupo.grupo, grupo.nome, doc.value("VALOR1"),
                              doc.value("VALOR2"), doc.value("VALOR3")};
        },
-       [this](ClientDataSet& naoRelacionadas) { ofereceRelatorioReceitas(naoRelacionadas); }});
+       [this](std::shared_ptr<ClientDataSet> naoRelacionadas) {
+         naoRelacionadas->setIndexFieldNames(QStringLiteral("CODIGO"));
+         return ReportOffer{
+             QStringLiteral("Existem Receitas Que Não Serão Importadas Automáticamente!\rEssas Receitas Terão Que "
+                            "Ser Cadastradas Manualmente!\r\rDeseja Visualizar o Relatório Com Essas Receitas e "
+                            "Seus Respectivos Valores?"),
+             std::move(naoRelacionadas),
+             {"Previsão Atualizada " + state_.ANO, "Receitas Realizadas " + state_.ANO,
+              "Receitas Orçadas " + QString::number(state_.ANO.toInt() + 1)},
+             &RelatoriosGeracao::receitasNaoImportadas};
+       }},
+      offer);
 }
 
-bool TdmGeradorBimestral::escreveDespesas() {
-  return passoDeEscrita(
+bool TdmGeradorBimestral::writeExpenses(std::optional<ReportOffer>& offer) {
+  return writeStep(
       {QStringLiteral("Gerando o Arquivo CVS da Despesa"), documentos::kDespesa,
        QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO;TIPO"), documentos::kDespesaNaoRelacionada,
        {QStringLiteral("VALOR1"), QStringLiteral("VALOR2"), QStringLiteral("VALOR3"), QStringLiteral("VALOR4"),
@@ -90,37 +102,29 @@ bool TdmGeradorBimestral::escreveDespesas() {
                              doc.value("VALOR1"),   doc.value("VALOR2"),    doc.value("VALOR3"),
                              doc.value("VALOR4"),   doc.value("VALOR5")};
        },
-       [this](ClientDataSet& naoRelacionadas) { ofereceRelatorioDespesas(naoRelacionadas); }});
+       [this](std::shared_ptr<ClientDataSet> naoRelacionadas) {
+         naoRelacionadas->setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO"));
+         const QString proximo = QString::number(state_.ANO.toInt() + 1);
+         return ReportOffer{
+             QStringLiteral("Existem Despesas Que Não Serão Importadas Automáticamente!\rEssas Despesas Terão Que "
+                            "Ser Cadastradas Manualmente!\r\rDeseja Visualizar o Relatório Com Essas Despesas e "
+                            "Seus Respectivos Valores?"),
+             std::move(naoRelacionadas),
+             {state_.ANO, state_.ANO, state_.ANO, state_.ANO, proximo},
+             &RelatoriosGeracao::despesasNaoImportadas};
+       }},
+      offer);
 }
 
-void TdmGeradorBimestral::ofereceRelatorioReceitas(ClientDataSet& naoRelacionadas) {
-  if (naoRelacionadas.isEmpty()) return;
-  naoRelacionadas.setIndexFieldNames(QStringLiteral("CODIGO"));
-  if (!ui::ask(QStringLiteral("Existem Receitas Que Não Serão Importadas Automáticamente!\rEssas Receitas Terão Que "
-                              "Ser Cadastradas Manualmente!\r\rDeseja Visualizar o Relatório Com Essas Receitas e "
-                              "Seus Respectivos Valores?")))
-    return;
-  if (relatorios_)
-    relatorios_->receitasNaoImportadas(naoRelacionadas,
-                                       {"Previsão Atualizada " + state_.ANO, "Receitas Realizadas " + state_.ANO,
-                                        "Receitas Orçadas " + QString::number(state_.ANO.toInt() + 1)});
+void TdmGeradorBimestral::offerReport(const std::optional<ReportOffer>& offer) {
+  if (!offer || !ui::ask(offer->question)) return;
+  if (reports_) (reports_->*offer->show)(*offer->rows, offer->captions);
 }
 
-void TdmGeradorBimestral::ofereceRelatorioDespesas(ClientDataSet& naoRelacionadas) {
-  if (naoRelacionadas.isEmpty()) return;
-  naoRelacionadas.setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO"));
-  if (!ui::ask(QStringLiteral("Existem Despesas Que Não Serão Importadas Automáticamente!\rEssas Despesas Terão Que "
-                              "Ser Cadastradas Manualmente!\r\rDeseja Visualizar o Relatório Com Essas Despesas e "
-                              "Seus Respectivos Valores?")))
-    return;
-  const QString proximo = QString::number(state_.ANO.toInt() + 1);
-  if (relatorios_) relatorios_->despesasNaoImportadas(naoRelacionadas, {state_.ANO, state_.ANO, state_.ANO, state_.ANO, proximo});
-}
-
-void TdmGeradorBimestral::imprimeRelatorios() {
+void TdmGeradorBimestral::readCheckReports(RunEnding& ending) {
   // The revenue report table: the revenue document with the group of every code.
   ClientDataSet receita(QStringLiteral("cdsReceita"));
-  receita.loadFromFile(documento(documentos::kReceita));
+  receita.loadFromFile(documentPath(documentos::kReceita));
   receita.setIndexFieldNames(QStringLiteral("CODIGO"));
   ClientDataSet tabela(QStringLiteral("cdsRelReceita"));
   tabela.setFieldDefs(documentos::camposRelatorioReceita());
@@ -132,22 +136,26 @@ void TdmGeradorBimestral::imprimeRelatorios() {
                          receita.value("VALOR1"), receita.value("VALOR2"), receita.value("VALOR3")});
   }
   tabela.mergeChangeLog();
-  tabela.saveToFile(documento(documentos::kRelatorioReceita), SaveOption::SkipDiskSync);
-  ClientDataSet relReceita(QStringLiteral("cdsRelReceita"));
-  relReceita.loadFromFile(documento(documentos::kRelatorioReceita));
-  relReceita.setIndexFieldNames(QStringLiteral("CODIGO"));
+  tabela.saveToFile(documentPath(documentos::kRelatorioReceita), SaveOption::SkipDiskSync);
+  ending.revenue = std::make_shared<ClientDataSet>(QStringLiteral("cdsRelReceita"));
+  ending.revenue->loadFromFile(documentPath(documentos::kRelatorioReceita));
+  ending.revenue->setIndexFieldNames(QStringLiteral("CODIGO"));
 
-  ClientDataSet relDespesa(QStringLiteral("cdsRelDespesa"));
-  relDespesa.loadFromFile(documento(documentos::kDespesa));
-  relDespesa.setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO"));
+  ending.expenses = std::make_shared<ClientDataSet>(QStringLiteral("cdsRelDespesa"));
+  ending.expenses->loadFromFile(documentPath(documentos::kDespesa));
+  ending.expenses->setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO"));
 
-  if (relReceita.isEmpty() && relDespesa.isEmpty()) {
+  const QString proximo = QString::number(state_.ANO.toInt() + 1);
+  ending.revenueCaptions = {"Previsão Realizada " + state_.ANO, "Receitas Realizadas " + state_.ANO,
+                            "Receitas Orçadas " + proximo};
+  ending.expenseYears = {state_.ANO, state_.ANO, state_.ANO, state_.ANO, proximo};
+}
+
+void TdmGeradorBimestral::showCheckReports(const RunEnding& ending) {
+  if (ending.revenue->isEmpty() && ending.expenses->isEmpty()) {
     ui::showMessage(QStringLiteral("Não existe dados a ser impressos!"), QStringLiteral("Atenção"), ui::Icon::Warning);
     return;
   }
-  const QString proximo = QString::number(state_.ANO.toInt() + 1);
-  if (!relReceita.isEmpty() && relatorios_)
-    relatorios_->conferenciaReceita(relReceita, {"Previsão Realizada " + state_.ANO, "Receitas Realizadas " + state_.ANO,
-                                                 "Receitas Orçadas " + proximo});
-  if (!relDespesa.isEmpty() && relatorios_) relatorios_->conferenciaDespesa(relDespesa, {state_.ANO, state_.ANO, state_.ANO, state_.ANO, proximo});
+  if (!ending.revenue->isEmpty() && reports_) reports_->conferenciaReceita(*ending.revenue, ending.revenueCaptions);
+  if (!ending.expenses->isEmpty() && reports_) reports_->conferenciaDespesa(*ending.expenses, ending.expenseYears);
 }

@@ -14,11 +14,11 @@
 #include "platform/db/Firebird.h"
 #include "platform/ui/UserInterface.h"
 
-struct TdmGeradorBimestral::Consulta {
-  statements::Subfunction subfuncao;
-  QString campoPadrao;  // default worksheet field; empty: only records with a SIOPE field give lines
-  statements::InfantColumn coluna = statements::InfantColumn::None;
-  QString rotulo;       // NOME_PLANILHA of the rows it adds
+struct TdmGeradorBimestral::ExpenseQuery {
+  statements::Subfunction subfunction;
+  QString defaultField;  // default worksheet field; empty: only records with a SIOPE field give lines
+  statements::InfantColumn column = statements::InfantColumn::None;
+  QString label;         // NOME_PLANILHA of the rows it adds
 };
 
 namespace {
@@ -42,23 +42,23 @@ QString campoDaLinha(const QVariant& siopeId, const QVariant& campoPlanilha, con
 }  // namespace
 
 void TdmGeradorBimestral::CRIA_DOC_DESPESA() {
-  valores::recriaDocumento(documento(documentos::kDespesa), documentos::camposDespesa());
-  valores::recriaDocumento(documento(documentos::kDespesaNaoRelacionada), documentos::camposDespesaNaoRelacionada());
+  valores::recriaDocumento(documentPath(documentos::kDespesa), documentos::camposDespesa());
+  valores::recriaDocumento(documentPath(documentos::kDespesaNaoRelacionada), documentos::camposDespesaNaoRelacionada());
 }
 
 QStringList TdmGeradorBimestral::LISTA_CODIGOS(const QString& sql) {
   QStringList codigos;
-  for (const QVariantList& row : dm_.consultaExercicio(sql).rows) codigos << row.value(0).toString();
+  for (const QVariantList& row : dm_.queryExercise(sql).rows) codigos << row.value(0).toString();
   return codigos;
 }
 
-QString TdmGeradorBimestral::filtroSalario(bool entra) {
-  const bool porVinculo = dm_.est() != QLatin1String("RS") || siapc() == QLatin1String("V");
+QString TdmGeradorBimestral::salaryClause(bool entra) {
+  const bool porVinculo = dm_.state() != QLatin1String("RS") || siapc() == QLatin1String("V");
   return porVinculo ? statements::salaryByLink(LISTA_CODIGOS(statements::salaryRevenueLinks()), entra)
                     : statements::salaryBySource(LISTA_CODIGOS(statements::salaryRevenueSources()), entra);
 }
 
-void TdmGeradorBimestral::MONTA_FILTRO_SALARIO() { state_.FILTRO_SALARIO = filtroSalario(state_.SALARIO_ENTRA); }
+void TdmGeradorBimestral::MONTA_FILTRO_SALARIO() { state_.FILTRO_SALARIO = salaryClause(state_.SALARIO_ENTRA); }
 
 bool TdmGeradorBimestral::VERIFICA_366() { return !checagens::fichas366SemCampo(dm_).isEmpty(); }
 
@@ -87,24 +87,24 @@ bool TdmGeradorBimestral::VERIFICA_FILTRO_VINCULO() {
   }
 }
 
-TdmGeradorBimestral::Filtros TdmGeradorBimestral::filtrosDaConsulta(Secao secao, const Consulta& c,
+TdmGeradorBimestral::Filters TdmGeradorBimestral::filtersOf(Section secao, const ExpenseQuery& c,
                                                                    const QString& salario) const {
   // The following year's query is narrowed as the section's; only the salário section keeps to fewer kinds there.
-  statements::ExpenseFilter filtro{{}, c.subfuncao, {}, codigoEntidade(), c.coluna, salario};
+  statements::ExpenseFilter filtro{{}, c.subfunction, {}, entityCode(), c.column, salario};
   QStringList tiposSeguinte;
   switch (secao) {
-    case Secao::Proprios:
+    case Section::Own:
       filtro.types = kTiposProprios;
       filtro.resource = state_.FILTRO_RECURSO;
       break;
-    case Secao::Fundeb:
+    case Section::Fundeb:
       filtro.types = kTiposFundeb;
       break;
-    case Secao::Vinculado:
+    case Section::Linked:
       filtro.types = kTiposVinculado;
       filtro.resource = state_.FILTRO_RECURSO_VINCULADO;
       break;
-    case Secao::Salario:
+    case Section::Salary:
       filtro.types = kTiposSalario;
       tiposSeguinte = kTiposVinculado;
       break;
@@ -114,27 +114,27 @@ TdmGeradorBimestral::Filtros TdmGeradorBimestral::filtrosDaConsulta(Secao secao,
   return {filtro, seguinte};
 }
 
-void TdmGeradorBimestral::SOMA_DESPESA(Secao secao, const Consulta& c, ClientDataSet& doc) {
-  const Filtros filtros = filtrosDaConsulta(secao, c, state_.FILTRO_SALARIO);
-  const LinhasDaConsulta linhas = plano_->secao(filtros.atual);
-  const ClientDataSet& dados = *linhas.dados;
+void TdmGeradorBimestral::SOMA_DESPESA(Section secao, const ExpenseQuery& c, ClientDataSet& doc) {
+  const Filters filtros = filtersOf(secao, c, state_.FILTRO_SALARIO);
+  const QueryRows linhas = plan_->section(filtros.current);
+  const ClientDataSet& dados = *linhas.data;
   const int siopeId = dados.fieldIndex(QStringLiteral("SIOPE_ID")), campoPlanilha = dados.fieldIndex(QStringLiteral("CAMPO_PLANILHA"));
   const int colCodigo = dados.fieldIndex(QStringLiteral("CODIGO")), colTipo = dados.fieldIndex(QStringLiteral("TIPO"));
   const int colSubfuncao = dados.fieldIndex(QStringLiteral("SUBFUNCAO")), colNome = dados.fieldIndex(QStringLiteral("NOME"));
   const int dotAtual = dados.fieldIndex(QStringLiteral("DOT_ATUAL")), empenhado = dados.fieldIndex(QStringLiteral("EMPENHADO"));
   const int liquidado = dados.fieldIndex(QStringLiteral("LIQUIDADO")), pago = dados.fieldIndex(QStringLiteral("PAGO"));
 
-  const bool fundeb = secao == Secao::Fundeb;
+  const bool fundeb = secao == Section::Fundeb;
   QSet<QString> seguinteSomado;  // accounts whose following-year appropriation this query already added
-  for (const int r : linhas.linhas) {
-    const QString campo = campoDaLinha(dados.valueAt(r, siopeId), dados.valueAt(r, campoPlanilha), c.campoPadrao);
+  for (const int r : linhas.rows) {
+    const QString campo = campoDaLinha(dados.valueAt(r, siopeId), dados.valueAt(r, campoPlanilha), c.defaultField);
     if (campo.isEmpty()) continue;
     const QString codigo = semBrancos(dados.valueAt(r, colCodigo));
     const QString tipo = semBrancos(dados.valueAt(r, colTipo));
     // The following year's appropriation of an account is fetched once per query: an account that comes
     // back after another one (the sub-function list) would otherwise add it twice.
-    if (periodo_.anual() && !seguinteSomado.contains(codigo)) {
-      SOMA_ORCADO_SEGUINTE(doc, codigo, campo, c, filtros.seguinte, tipo);
+    if (period_.anual() && !seguinteSomado.contains(codigo)) {
+      SOMA_ORCADO_SEGUINTE(doc, codigo, campo, c, filtros.following, tipo);
       seguinteSomado.insert(codigo);
     }
 
@@ -154,7 +154,7 @@ void TdmGeradorBimestral::SOMA_DESPESA(Secao secao, const Consulta& c, ClientDat
       doc.setValue("SUBFUNCAO", semBrancos(dados.valueAt(r, colSubfuncao)));
       doc.setValue("CODIGO", codigo);
       doc.setValue("DESCRICAO", dados.valueAt(r, colNome));
-      doc.setValue("NOME_PLANILHA", c.rotulo);
+      doc.setValue("NOME_PLANILHA", c.label);
       doc.setValue("TIPO", tipo);
       doc.setValue("VALOR1", dados.valueAt(r, dotAtual));
       doc.setValue("VALOR2", dados.valueAt(r, empenhado));
@@ -163,20 +163,20 @@ void TdmGeradorBimestral::SOMA_DESPESA(Secao secao, const Consulta& c, ClientDat
     }
     doc.post();
   }
-  if (!linhas.linhas.empty()) doc.mergeChangeLog();
+  if (!linhas.rows.empty()) doc.mergeChangeLog();
   if (fundeb) {
-    COPIA_FUNDEB(doc, c, filtros.atual);
+    COPIA_FUNDEB(doc, c, filtros.current);
     doc.mergeChangeLog();
   }
 }
 
 void TdmGeradorBimestral::SOMA_ORCADO_SEGUINTE(ClientDataSet& doc, const QString& codigo, const QString& campo,
-                                               const Consulta& c, const statements::ExpenseFilter& filtro,
+                                               const ExpenseQuery& c, const statements::ExpenseFilter& filtro,
                                                const QString& tipoDaLinha) {
-  const LinhasDaConsulta seguinte = plano_->orcadoSeguinte(filtro, codigo);
-  const ClientDataSet& dados = *seguinte.dados;
+  const QueryRows seguinte = plan_->followingYearBudget(filtro, codigo);
+  const ClientDataSet& dados = *seguinte.data;
   const int dotAtual = dados.fieldIndex(QStringLiteral("DOT_ATUAL"));
-  for (const int r : seguinte.linhas) {
+  for (const int r : seguinte.rows) {
     if (doc.locate(QStringLiteral("PLANILHA;CODIGO"), QVariantList{campo, codigo})) {
       doc.edit();
       doc.setValue("VALOR5", valores::soma(doc.value("VALOR5"), dados.valueAt(r, dotAtual)));
@@ -188,7 +188,7 @@ void TdmGeradorBimestral::SOMA_ORCADO_SEGUINTE(ClientDataSet& doc, const QString
       doc.setValue("SUBFUNCAO", semBrancos(dados.valueAt(r, dados.fieldIndex(QStringLiteral("SUBFUNCAO")))));
       doc.setValue("CODIGO", codigo);
       doc.setValue("DESCRICAO", dados.valueAt(r, dados.fieldIndex(QStringLiteral("NOME"))));
-      doc.setValue("NOME_PLANILHA", c.rotulo);
+      doc.setValue("NOME_PLANILHA", c.label);
       doc.setValue("TIPO", tipoDaLinha);
       doc.setValue("VALOR5", dados.valueAt(r, dotAtual));
     }
@@ -196,14 +196,14 @@ void TdmGeradorBimestral::SOMA_ORCADO_SEGUINTE(ClientDataSet& doc, const QString
   }
 }
 
-void TdmGeradorBimestral::COPIA_FUNDEB(ClientDataSet& doc, const Consulta& c, const statements::ExpenseFilter& filtro) {
-  const LinhasDaConsulta fo = plano_->fundeb(filtro, QStringLiteral("FO"));
-  const LinhasDaConsulta fm = plano_->fundeb(filtro, QStringLiteral("FM"));
+void TdmGeradorBimestral::COPIA_FUNDEB(ClientDataSet& doc, const ExpenseQuery& c, const statements::ExpenseFilter& filtro) {
+  const QueryRows fo = plan_->fundeb(filtro, QStringLiteral("FO"));
+  const QueryRows fm = plan_->fundeb(filtro, QStringLiteral("FM"));
   QSet<QString> codigosFm;
-  for (const int r : fm.linhas) codigosFm.insert(semBrancos(fm.dados->valueAt(r, fm.dados->fieldIndex(QStringLiteral("CODIGO")))));
+  for (const int r : fm.rows) codigosFm.insert(semBrancos(fm.data->valueAt(r, fm.data->fieldIndex(QStringLiteral("CODIGO")))));
 
-  const ClientDataSet& dados = *fo.dados;
-  for (const int r : fo.linhas) {
+  const ClientDataSet& dados = *fo.data;
+  for (const int r : fo.rows) {
     const QString codigo = semBrancos(dados.valueAt(r, dados.fieldIndex(QStringLiteral("CODIGO"))));
     if (codigo.startsWith("333") || codigo.startsWith("332") || codigo.startsWith("344") || codigo.startsWith("345"))
       continue;
@@ -211,7 +211,7 @@ void TdmGeradorBimestral::COPIA_FUNDEB(ClientDataSet& doc, const Consulta& c, co
     if (doc.locate(QStringLiteral("CODIGO;TIPO;FUNDEB_COPIA"), QVariantList{codigo, QStringLiteral("FM"), QStringLiteral("S")}))
       continue;
     const QString campo = campoDaLinha(dados.valueAt(r, dados.fieldIndex(QStringLiteral("SIOPE_ID"))),
-                                       dados.valueAt(r, dados.fieldIndex(QStringLiteral("CAMPO_PLANILHA"))), c.campoPadrao);
+                                       dados.valueAt(r, dados.fieldIndex(QStringLiteral("CAMPO_PLANILHA"))), c.defaultField);
     if (campo.isEmpty()) continue;
     doc.append();
     doc.setValue("PREFIXO", QStringLiteral("V"));
@@ -228,55 +228,55 @@ void TdmGeradorBimestral::COPIA_FUNDEB(ClientDataSet& doc, const Consulta& c, co
   }
 }
 
-void TdmGeradorBimestral::executaSecao(Secao secao, const QString& caption, const QList<Consulta>& consultas,
+void TdmGeradorBimestral::runSection(Section secao, const QString& caption, const QList<ExpenseQuery>& consultas,
                                        ClientDataSet& doc) {
   STATUS_ARQUIVO(caption, QStringLiteral("2"));
   GAUGE(TTela::Gauge::Parte, 0, false, static_cast<int>(consultas.size()));
   state_.I = 0;
-  if (secao == Secao::Vinculado || secao == Secao::Salario) {
-    state_.SALARIO_ENTRA = secao == Secao::Salario;
+  if (secao == Section::Linked || secao == Section::Salary) {
+    state_.SALARIO_ENTRA = secao == Section::Salary;
     MONTA_FILTRO_SALARIO();
   }
-  for (const Consulta& c : consultas) {
-    if (secao == Secao::Vinculado) state_.ANO = config::lerQuaxIni().value(QStringLiteral("QUAX"), QStringLiteral("ano"));
+  for (const ExpenseQuery& c : consultas) {
+    if (secao == Section::Linked) state_.ANO = config::lerQuaxIni().value(QStringLiteral("QUAX"), QStringLiteral("ano"));
     SOMA_DESPESA(secao, c, doc);
     GAUGE(TTela::Gauge::Parte, -99, true, -99);
   }
   // The document on disk follows the run section by section.
-  doc.saveToFile(documento(documentos::kDespesa), SaveOption::SkipDiskSync);
+  doc.saveToFile(documentPath(documentos::kDespesa), SaveOption::SkipDiskSync);
   state_.I = doc.recordCount();
   GAUGE(TTela::Gauge::Todos, -99, true, -99);
   STATUS_ARQUIVO(QString(), QStringLiteral("1"));
 }
 
-void TdmGeradorBimestral::avisaFichas365SemMarca() {
-  if (!tela_) return;
-  const QStringList fichas = checagens::fichas365SemMarca(dm_, periodo_, codigoEntidade());
+void TdmGeradorBimestral::listUnmarked365Records() {
+  if (!view_) return;
+  const QStringList fichas = checagens::fichas365SemMarca(dm_, period_, entityCode());
   if (fichas.isEmpty()) return;
   // Red flags: what the file leaves out, the warning first, then each record with its amounts.
-  const int linha = tela_->statusAdiciona(checagens::kInfantilSemMarca, 0);
-  tela_->statusConclui(linha, static_cast<int>(fichas.size()), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-  tela_->statusImagem(linha, 0);
-  for (const QString& ficha : fichas) tela_->statusImagem(tela_->statusAdiciona("    - " + ficha, 0), 0);
-  tela_->processaEventos();
+  const int linha = view_->statusAdiciona(checagens::kInfantilSemMarca, 0);
+  view_->statusConclui(linha, static_cast<int>(fichas.size()), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+  view_->statusImagem(linha, 0);
+  for (const QString& ficha : fichas) view_->statusImagem(view_->statusAdiciona("    - " + ficha, 0), 0);
+  view_->processaEventos();
 }
 
-void TdmGeradorBimestral::GERA_DESPESAS() {
-  if (!carregaLista(state_.ARQUIVO_SIOPE_DESPESA)) return;
-  avisaFichas365SemMarca();
+void TdmGeradorBimestral::GERA_DESPESAS(std::optional<ReportOffer>& offer) {
+  if (!loadCodeList(state_.ARQUIVO_SIOPE_DESPESA)) return;
+  listUnmarked365Records();
   CRIA_DOC_DESPESA();
 
   using statements::InfantColumn;
-  const auto lista = [](const QString& campo) { return Consulta{{QString(), true}, campo, InfantColumn::None, {}}; };
+  const auto lista = [](const QString& campo) { return ExpenseQuery{{QString(), true}, campo, InfantColumn::None, {}}; };
   const auto sub = [](const QString& s, const QString& campo, InfantColumn coluna = InfantColumn::None,
-                      const QString& rotulo = {}) { return Consulta{{s, false}, campo, coluna, rotulo}; };
-  const auto comRotulo = [](QList<Consulta> consultas, const QString& rotulo) {
-    for (Consulta& c : consultas)
-      if (c.rotulo.isEmpty()) c.rotulo = rotulo;
+                      const QString& rotulo = {}) { return ExpenseQuery{{s, false}, campo, coluna, rotulo}; };
+  const auto comRotulo = [](QList<ExpenseQuery> consultas, const QString& rotulo) {
+    for (ExpenseQuery& c : consultas)
+      if (c.label.isEmpty()) c.label = rotulo;
     return consultas;
   };
 
-  const QList<Consulta> proprios =
+  const QList<ExpenseQuery> proprios =
       comRotulo({sub("242", "664"), sub("243", "665"), sub("271", "238"), sub("272", "239"), sub("273", "240"),
                  sub("274", "173"), sub("361", "7"), sub("362", "189"), sub("363", "298"), sub("364", "307"),
                  sub("365", "712", InfantColumn::Creche, "Despesas Próprias Custeadas Com Impostos e Transferências - Creche"),
@@ -285,18 +285,18 @@ void TdmGeradorBimestral::GERA_DESPESAS() {
                  sub("366", ""), sub("367", ""), sub("368", ""), sub("392", "337"), sub("695", "608"),
                  sub("722", "338"), sub("812", "602"), sub("813", "609"), lista("")},
                 "Despesas Próprias Custeadas Com Impostos e Transferências");
-  const QList<Consulta> fundeb =
+  const QList<ExpenseQuery> fundeb =
       comRotulo({sub("361", "32"), sub("365", "730", InfantColumn::Creche, "Despesas com o FUNDEB - Creche"),
                  sub("365", "359", InfantColumn::PreEscola, "Despesas com o FUNDEB - Pré-Escola"), sub("366", ""),
                  sub("367", ""), sub("368", ""), lista("")},
                 "Despesas com o FUNDEB");
-  const QList<Consulta> vinculado =
+  const QList<ExpenseQuery> vinculado =
       comRotulo({sub("361", "1176"), sub("362", "1190"), sub("363", "1217"), sub("364", "1205"),
                  sub("365", "1229", InfantColumn::Creche, "Despesas Custeadas c/ Recurso Vinculado - (Creche)"),
                  sub("365", "1242", InfantColumn::PreEscola, "Despesas Custeadas c/ Recurso Vinculado - (Pré-Escola)"),
                  sub("366", ""), sub("367", ""), sub("368", ""), lista("")},
                 "Despesas Custeadas c/ Recurso Vinculado ");
-  const QList<Consulta> salario =
+  const QList<ExpenseQuery> salario =
       comRotulo({sub("361", "771"), sub("362", "784"), sub("363", "797"),
                  sub("365", "808", InfantColumn::Creche, "Salario Educação - (Creche)"),
                  sub("365", "820", InfantColumn::PreEscola, "Salario Educação - (Pré-Escola)"), sub("366", ""),
@@ -305,29 +305,29 @@ void TdmGeradorBimestral::GERA_DESPESAS() {
 
   // A plan that reads the period once learns every query first; the salário clauses are those the
   // sections will build.
-  plano_->anuncia([&] {
-    PlanoDeLeitura::Anuncio anuncio;
-    const auto anota = [&](Secao secao, const QList<Consulta>& consultas, const QString& salarioDaSecao) {
-      for (const Consulta& c : consultas) {
-        const Filtros f = filtrosDaConsulta(secao, c, salarioDaSecao);
-        anuncio.atuais << f.atual;
-        if (periodo_.anual()) anuncio.seguintes << f.seguinte;
+  plan_->announce([&] {
+    ReadingPlan::Announcement anuncio;
+    const auto anota = [&](Section secao, const QList<ExpenseQuery>& consultas, const QString& salarioDaSecao) {
+      for (const ExpenseQuery& c : consultas) {
+        const Filters f = filtersOf(secao, c, salarioDaSecao);
+        anuncio.currentQueries << f.current;
+        if (period_.anual()) anuncio.followingQueries << f.following;
       }
     };
-    anota(Secao::Proprios, proprios, QString());
-    anota(Secao::Fundeb, fundeb, QString());
-    anota(Secao::Vinculado, vinculado, filtroSalario(false));
-    anota(Secao::Salario, salario, filtroSalario(true));
+    anota(Section::Own, proprios, QString());
+    anota(Section::Fundeb, fundeb, QString());
+    anota(Section::Linked, vinculado, salaryClause(false));
+    anota(Section::Salary, salario, salaryClause(true));
     return anuncio;
   });
 
   ClientDataSet doc(QStringLiteral("cdsDespesa"));
-  doc.loadFromFile(documento(documentos::kDespesa));
+  doc.loadFromFile(documentPath(documentos::kDespesa));
   const QString proximo = QString::number(state_.ANO.toInt() + 1);
-  executaSecao(Secao::Proprios, "Despesas Próprias Custeadas C/ Impostos e Transferências - Exercício " + state_.ANO,
+  runSection(Section::Own, "Despesas Próprias Custeadas C/ Impostos e Transferências - Exercício " + state_.ANO,
                proprios, doc);
-  executaSecao(Secao::Fundeb, "FUNDEB - Exercício " + state_.ANO + " / " + proximo, fundeb, doc);
-  executaSecao(Secao::Vinculado, "Despesas Custeadas C/ Recurso Vinculado - Exercício " + state_.ANO, vinculado, doc);
-  executaSecao(Secao::Salario, "Salário Educação - Exercício " + state_.ANO, salario, doc);
-  escreveDespesas();
+  runSection(Section::Fundeb, "FUNDEB - Exercício " + state_.ANO + " / " + proximo, fundeb, doc);
+  runSection(Section::Linked, "Despesas Custeadas C/ Recurso Vinculado - Exercício " + state_.ANO, vinculado, doc);
+  runSection(Section::Salary, "Salário Educação - Exercício " + state_.ANO, salario, doc);
+  writeExpenses(offer);
 }

@@ -19,6 +19,8 @@
 #include "platform/ini/IniFile.h"
 #include "platform/os/InterruptSignals.h"
 #include "platform/os/OutputGuard.h"
+#include "platform/os/RunLock.h"
+#include "platform/os/StopRequest.h"
 #include "platform/ui/UserInterface.h"
 
 namespace {
@@ -41,28 +43,28 @@ QString mensagemIncompleto(const QString& caminho, const QString& motivo, const 
 }  // namespace
 
 TdmGeradorBimestral::TdmGeradorBimestral(Tdm& dm)
-    : dm_(dm), separadorDecimal_(QLocale::system().decimalPoint()), QrAux1(QStringLiteral("QrAux1")) {
-  conexaoSeg_ = QStringLiteral("GeradorConexaoSeg-%1").arg(reinterpret_cast<quintptr>(this));
-  state_.FILTRO_CONTAS = entidade::RETORNA_FILTROCONTAS_RE(dm.est());
-  state_.FILTRO_CONTAS_DED = entidade::RETORNA_FILTROCONTAS_REF(dm.est());
+    : dm_(dm), decimalSeparator_(QLocale::system().decimalPoint()), QrAux1(QStringLiteral("QrAux1")) {
+  followingConnection_ = QStringLiteral("GeradorConexaoSeg-%1").arg(reinterpret_cast<quintptr>(this));
+  state_.FILTRO_CONTAS = entidade::RETORNA_FILTROCONTAS_RE(dm.state());
+  state_.FILTRO_CONTAS_DED = entidade::RETORNA_FILTROCONTAS_REF(dm.state());
 }
 
-TdmGeradorBimestral::~TdmGeradorBimestral() { fb::close(conexaoSeg_); }
+TdmGeradorBimestral::~TdmGeradorBimestral() { endRun(); }
 
 QString TdmGeradorBimestral::LER_CAMINHO() {
   return IniFile::read(destino::arquivoConfiguracao()).value(QStringLiteral("SIOPE"), QStringLiteral("CAMINHO"));
 }
 
-QString TdmGeradorBimestral::documento(const QString& nome) const {
+QString TdmGeradorBimestral::documentPath(const QString& nome) const {
   return config::nativePath(config::Retorna_Caminho(QStringLiteral("D"))) + nome;
 }
 
-QString TdmGeradorBimestral::entidade() const {
-  return tela_ ? tela_->PEGA_TEXTO(QStringLiteral("edEmpresa")).trimmed() : QString();
+QString TdmGeradorBimestral::entityText() const {
+  return view_ ? view_->PEGA_TEXTO(QStringLiteral("edEmpresa")).trimmed() : QString();
 }
 
-std::optional<qint64> TdmGeradorBimestral::codigoEntidade() const {
-  const QString empresa = entidade();
+std::optional<qint64> TdmGeradorBimestral::entityCode() const {
+  const QString empresa = entityText();
   if (empresa.isEmpty()) return std::nullopt;
   // The input check refuses anything but a number; the queries take it as one all the same.
   bool numero = false;
@@ -72,7 +74,7 @@ std::optional<qint64> TdmGeradorBimestral::codigoEntidade() const {
 }
 
 bool TdmGeradorBimestral::VERIFICA_TELA(TTela& tela) {
-  tela_ = &tela;
+  view_ = &tela;
   if (const QList<checagens::RecusaDeEntrada> recusas = checagens::entradas(dm_, tela, true); !recusas.isEmpty()) {
     ui::showMessage(recusas.first().mensagem, kAtencao, recusas.first().icone);
     tela.FOCO(recusas.first().foco);
@@ -89,7 +91,7 @@ bool TdmGeradorBimestral::VERIFICA_TELA(TTela& tela) {
     if (filtro.isEmpty()) {
       if (!VERIFICA_FONCODIGO()) return false;
       if (!VERIFICA_FILTRO_VINCULO()) return false;
-    } else if (dm_.est() == QLatin1String("RS") && siapc() == QLatin1String("V")) {
+    } else if (dm_.state() == QLatin1String("RS") && siapc() == QLatin1String("V")) {
       state_.FILTRO_RECURSO = statements::ownResourcesRioGrandeDoSul();
       state_.FILTRO_RECURSO_VINCULADO = statements::linkedResourcesRioGrandeDoSul();
     } else {
@@ -98,7 +100,7 @@ bool TdmGeradorBimestral::VERIFICA_TELA(TTela& tela) {
     }
   }
 
-  if (conta(dm_.Conexao(), statements::unclassifiedInfantEducation()) > 0) {
+  if (countRows(dm_.Conexao(), statements::unclassifiedInfantEducation()) > 0) {
     aviso(checagens::kInfantilSemClasse);
     ui::port().openWindow({QStringLiteral("TfrmEDInfantil"), {}});
     return false;
@@ -106,7 +108,7 @@ bool TdmGeradorBimestral::VERIFICA_TELA(TTela& tela) {
   return true;
 }
 
-QStringList TdmGeradorBimestral::avisosDaGeracao(const TTela& tela) {
+QStringList TdmGeradorBimestral::generationWarnings(const TTela& tela) {
   if (!tela.MARCADO(QStringLiteral("chDespesas"))) return {};
   const QString empresa = tela.PEGA_TEXTO(QStringLiteral("edEmpresa")).trimmed();
   std::optional<qint64> entidade;
@@ -115,48 +117,47 @@ QStringList TdmGeradorBimestral::avisosDaGeracao(const TTela& tela) {
     entidade = empresa.toLongLong(&numero);
     if (!numero) return {};  // refused by the input check
   }
-  const Periodo periodo = Periodo::doBimestre(tela.PEGA_TEXTO(QStringLiteral("cboReferencia")), dm_.exercicio().toInt());
+  const Periodo periodo = Periodo::doBimestre(tela.PEGA_TEXTO(QStringLiteral("cboReferencia")), dm_.exercise().toInt());
   return checagens::fichas365SemMarca(dm_, periodo, entidade);
 }
 
 bool TdmGeradorBimestral::CONFIRMA_AVISOS(const TTela& tela) {
-  const QStringList fichas = avisosDaGeracao(tela);
+  const QStringList fichas = generationWarnings(tela);
   if (fichas.isEmpty()) return true;
   return ui::ask(checagens::kInfantilSemMarca + "\r\n\r\n" + fichas.join(QStringLiteral("\r\n")) + "\r\n\r\n" +
                      checagens::kCorrecaoInfantilSemMarca + "\r\n\r\nDeseja gerar o arquivo assim mesmo?",
                  kAtencao, ui::Yes);
 }
 
-QString TdmGeradorBimestral::recusaEntidade(const QString& empresa) { return entidade::recusa(dm_, empresa); }
+QString TdmGeradorBimestral::entityRefusal(const QString& empresa) { return entidade::recusa(dm_, empresa); }
 
 QString TdmGeradorBimestral::siapc() { return checagens::siapc(dm_); }
 
-int TdmGeradorBimestral::conta(QSqlDatabase db, const QString& sql) {
+int TdmGeradorBimestral::countRows(QSqlDatabase db, const QString& sql) {
   QSqlQuery query = fb::exec(db, sql);
   return query.next() ? query.value(0).toInt() : 0;
 }
 
-QSqlDatabase TdmGeradorBimestral::conexaoSeguinte() {
-  if (QSqlDatabase::contains(conexaoSeg_)) {
-    QSqlDatabase db = QSqlDatabase::database(conexaoSeg_, false);
+QSqlDatabase TdmGeradorBimestral::followingConnection() {
+  if (QSqlDatabase::contains(followingConnection_)) {
+    QSqlDatabase db = QSqlDatabase::database(followingConnection_, false);
     if (db.isOpen()) return db;
   }
-  return conexoes::abreExercicioSeguinte(conexaoSeg_, conexoes::AvisoSeguinte::Informacao);
+  return conexoes::abreExercicioSeguinte(followingConnection_, conexoes::AvisoSeguinte::Informacao);
 }
 
-std::unique_ptr<PlanoDeLeitura> TdmGeradorBimestral::criaPlano() {
-  const auto seguinte = [this] { return conexaoSeguinte(); };
-  if (planoLiteral_)
-    return std::make_unique<PlanoLiteral>(periodo_, [this] { return dm_.Conexao(); }, seguinte);
-  return std::make_unique<PlanoConjunto>(periodo_, dm_.Conexao().databaseName(), seguinte);
+std::unique_ptr<ReadingPlan> TdmGeradorBimestral::createPlan() {
+  const auto seguinte = [this] { return followingConnection(); };
+  if (planFactory_) return planFactory_(period_, [this] { return dm_.Conexao(); }, seguinte);
+  return std::make_unique<CombinedPlan>(period_, dm_.Conexao().databaseName(), seguinte);
 }
 
-bool TdmGeradorBimestral::verificaRelacionamentos() {
+bool TdmGeradorBimestral::checkRelationships() {
   for (const checagens::Relacionamento& r :
-       checagens::relacionamentos(tela_->MARCADO(QStringLiteral("chReceitas")),
-                                  tela_->MARCADO(QStringLiteral("chDespesas")), periodo_.anual())) {
-    QSqlDatabase db = r.seguinte ? conexaoSeguinte() : dm_.Conexao();
-    if (conta(db, checagens::contagem(r, state_.FILTRO_CONTAS, state_.FILTRO_CONTAS_DED)) >= 1) {
+       checagens::relacionamentos(view_->MARCADO(QStringLiteral("chReceitas")),
+                                  view_->MARCADO(QStringLiteral("chDespesas")), period_.anual())) {
+    QSqlDatabase db = r.seguinte ? followingConnection() : dm_.Conexao();
+    if (countRows(db, checagens::contagem(r, state_.FILTRO_CONTAS, state_.FILTRO_CONTAS_DED)) >= 1) {
       aviso(checagens::mensagem(r));
       return false;
     }
@@ -164,27 +165,117 @@ bool TdmGeradorBimestral::verificaRelacionamentos() {
   return true;
 }
 
-bool TdmGeradorBimestral::carregaLista(const QString& arquivo) {
+bool TdmGeradorBimestral::loadCodeList(const QString& arquivo) {
   if (!lista_siope::carrega(QrAux1, arquivo)) {
     aviso(checagens::kListaAusente);
-    listaAusente_ = arquivo;
+    missingList_ = arquivo;
     return false;
   }
   return true;
 }
 
+namespace {
+
+// The phases of the command line: each one on the calling thread, at once.
+class OnTheCallingThread : public TdmGeradorBimestral::PhaseRunner {
+ public:
+  void run(const std::function<void()>& phase) override { phase(); }
+};
+
+}  // namespace
+
 bool TdmGeradorBimestral::GERA_ARQUIVO(TTela& tela) {
-  tela_ = &tela;
-  arquivoIncompleto_ = false;
-  erroDeArquivo_ = false;
-  listaAusente_.clear();
-  state_.ANO = dm_.exercicio();
-  state_.est = dm_.est();
+  OnTheCallingThread here;
+  return runInPhases(tela, here);
+}
+
+bool TdmGeradorBimestral::runInPhases(TTela& tela, PhaseRunner& phases) {
+  view_ = &tela;
+  if (!phase(phases, [this] { return startRun(); })) return false;
+  std::optional<ReportOffer> offer;
+  if (tela.MARCADO(QStringLiteral("chReceitas"))) {
+    if (!phase(phases, [&] {
+          GERA_RECEITAS(offer);
+          return true;
+        })) return false;
+    if (!betweenPhases(phases, [&] { offerReport(std::exchange(offer, std::nullopt)); })) return false;
+  }
+  if (tela.MARCADO(QStringLiteral("chDespesas"))) {
+    if (!phase(phases, [&] {
+          GERA_DESPESAS(offer);
+          return true;
+        })) return false;
+    if (!betweenPhases(phases, [&] { offerReport(std::exchange(offer, std::nullopt)); })) return false;
+  }
+  RunEnding ending;
+  if (!phase(phases, [&] { return finishRun(ending); })) return false;
+  return closeRun(ending);
+}
+
+bool TdmGeradorBimestral::phase(PhaseRunner& phases, const std::function<bool()>& body) {
+  bool goOn = false;
+  phases.run([&] {
+    try {
+      goOn = body();
+    } catch (...) {
+      if (failRun(std::current_exception())) throw;
+    }
+  });
+  return goOn;
+}
+
+bool TdmGeradorBimestral::betweenPhases(PhaseRunner& phases, const std::function<void()>& body) {
+  try {
+    body();
+    return true;
+  } catch (...) {
+    const std::exception_ptr error = std::current_exception();
+    bool goesOn = true;
+    phases.run([&] { goesOn = failRun(error); });  // the run's file and reads belong to the phases' thread
+    if (goesOn) std::rethrow_exception(error);
+    return false;
+  }
+}
+
+bool TdmGeradorBimestral::failRun(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const os::Interrupted&) {
+    file_.reset();  // the unfinished file goes; the previous one was never touched
+    endRun();
+    return true;
+  } catch (const OperationAborted&) {
+    if (file_) endIncomplete(QStringLiteral("a geração foi cancelada"));
+    endRun();
+    return false;
+  } catch (...) {
+    if (file_) endIncomplete(QStringLiteral("ocorreu o erro mostrado a seguir"));
+    endRun();
+    return true;
+  }
+}
+
+void TdmGeradorBimestral::endRun() {
+  interruptible_ = false;
+  // The run's reads end with it, however it ends: its snapshots, and the following year's connection,
+  // which belongs to the thread of the run.
+  plan_.reset();
+  fb::close(followingConnection_);
+  lock_.reset();
+}
+
+bool TdmGeradorBimestral::startRun() {
+  TTela& tela = *view_;
+  fileIncomplete_ = false;
+  fileError_ = false;
+  missingList_.clear();
+  state_.ANO = dm_.exercise();
+  state_.est = dm_.state();
   GAUGE(TTela::Gauge::Todos, 0, false, -99);
   GAUGE(TTela::Gauge::Parte, 0, false, -99);
   state_.FILTRO_SALARIO.clear();
 
-  if (const QString r = recusaEntidade(entidade()); !r.isEmpty()) {
+  if (const QString r = entityRefusal(entityText()); !r.isEmpty()) {
     aviso(r);
     return false;
   }
@@ -195,133 +286,129 @@ bool TdmGeradorBimestral::GERA_ARQUIVO(TTela& tela) {
   }
 
   // Runs on one installation share the work documents of its data folder: one at a time.
-  os::RunLock trava(destino::arquivoTrava());
-  if (!destino::trava(trava, &erroDeArquivo_)) return false;
+  lock_ = std::make_unique<os::RunLock>(destino::arquivoTrava());
+  if (!destino::trava(*lock_, &fileError_)) {
+    lock_.reset();
+    return false;
+  }
 
   const QString configuracao = destino::arquivoConfiguracao();
   writeIniValue(configuracao, QStringLiteral("SIOPE"), QStringLiteral("EMPRESA"), tela.PEGA_TEXTO("edEmpresa"));
   writeIniValue(configuracao, QStringLiteral("SIOPE"), QStringLiteral("CAMINHO"), tela.PEGA_TEXTO("edCaminho"));
 
-  periodo_ = Periodo::doBimestre(tela.PEGA_TEXTO(QStringLiteral("cboReferencia")), state_.ANO.toInt());
-  state_.DTI = periodo_.DTI;
-  state_.DTF = periodo_.DTF;
+  period_ = Periodo::doBimestre(tela.PEGA_TEXTO(QStringLiteral("cboReferencia")), state_.ANO.toInt());
+  state_.DTI = period_.DTI;
+  state_.DTF = period_.DTF;
   state_.ARQUIVO_SIOPE_DESPESA = documentos::kListaDespesa;
 
   if (state_.ANO.toInt() >= 2019) {
     aviso("SIOPE ainda não está Disponível para o Exercicio de " + state_.ANO);
+    endRun();
     return false;
   }
 
-  interrompivel_ = true;
-  struct FimDaInterrupcao {
-    bool& flag;
-    ~FimDaInterrupcao() { flag = false; }
-  } fimDaInterrupcao{interrompivel_};
-  // The run's reads end with it, however it ends: its snapshots, and the following year's connection,
-  // which belongs to the thread of the run.
-  struct FimDasLeituras {
-    TdmGeradorBimestral& g;
-    ~FimDasLeituras() {
-      g.plano_.reset();
-      fb::close(g.conexaoSeg_);
-    }
-  } fimDasLeituras{*this};
-  try {
-    if (!verificaRelacionamentos()) return false;
-    state_.D = QStringLiteral(";");
-    if (!carregaLista(documentos::kListaReceita)) return false;
-
-    const bool receitas = tela.MARCADO(QStringLiteral("chReceitas"));
-    const bool despesas = tela.MARCADO(QStringLiteral("chDespesas"));
-    GAUGE(TTela::Gauge::Todos, -99, false, receitas && despesas ? 6 : receitas ? 1 : despesas ? 5 : 0);
-
-    arquivo_ = std::make_unique<ArquivoSiope>(config::nativePath(state_.PathCSV), abridor_);
-    if (!arquivo_->cria()) {
-      erroDeArquivo_ = true;
-      erro("Não foi possível criar o arquivo " + state_.PathCSV + ": " + arquivo_->erro() + ".");
-      arquivo_.reset();
-      return false;
-    }
-    plano_ = criaPlano();
-    if (receitas) GERA_RECEITAS();
-    if (despesas) GERA_DESPESAS();
-    plano_.reset();  // every figure is read: the snapshots end
-    os::InterruptSignals::throwIfRequested();
-  } catch (const os::Interrupted&) {
-    arquivo_.reset();  // the unfinished file goes; the previous one was never touched
-    throw;
-  } catch (const OperationAborted&) {
-    if (arquivo_) encerraIncompleto(QStringLiteral("a geração foi cancelada"));
+  interruptible_ = true;
+  if (!checkRelationships()) {
+    endRun();
     return false;
-  } catch (...) {
-    if (arquivo_) encerraIncompleto(QStringLiteral("ocorreu o erro mostrado a seguir"));
-    throw;
   }
-  interrompivel_ = false;
+  state_.D = QStringLiteral(";");
+  if (!loadCodeList(documentos::kListaReceita)) {
+    endRun();
+    return false;
+  }
+  const bool receitas = tela.MARCADO(QStringLiteral("chReceitas"));
+  const bool despesas = tela.MARCADO(QStringLiteral("chDespesas"));
+  GAUGE(TTela::Gauge::Todos, -99, false, receitas && despesas ? 6 : receitas ? 1 : despesas ? 5 : 0);
+
+  file_ = std::make_unique<ArquivoSiope>(config::nativePath(state_.PathCSV), opener_);
+  if (!file_->cria()) {
+    fileError_ = true;
+    erro("Não foi possível criar o arquivo " + state_.PathCSV + ": " + file_->erro() + ".");
+    file_.reset();
+    endRun();
+    return false;
+  }
+  plan_ = createPlan();
+  return true;
+}
+
+bool TdmGeradorBimestral::finishRun(RunEnding& ending) {
+  plan_.reset();  // every figure is read: the snapshots end
+  os::throwIfStopped();
+  interruptible_ = false;
 
   // A kind left out or a line not written: the file must not pass for SIOPE's.
-  const bool incompleto = arquivoIncompleto_ || !listaAusente_.isEmpty();
+  ending.incomplete = fileIncomplete_ || !missingList_.isEmpty();
   QString guardado;
-  if (incompleto) {
-    guardado = arquivo_->guardaIncompleto();
-  } else if (!arquivo_->conclui()) {
-    erroDeArquivo_ = true;
-    erro("Não foi possível gravar o arquivo " + state_.PathCSV + ": " + arquivo_->erro() +
+  if (ending.incomplete) {
+    guardado = file_->guardaIncompleto();
+  } else if (!file_->conclui()) {
+    fileError_ = true;
+    erro("Não foi possível gravar o arquivo " + state_.PathCSV + ": " + file_->erro() +
          ".\r\nO arquivo anterior com esse nome não foi alterado.");
-    arquivo_.reset();
+    file_.reset();
+    endRun();
     return false;
   }
-  const QString falhaDeEscrita = arquivo_->erro();
-  arquivo_.reset();
-
-  if (tela.MARCADO(QStringLiteral("chImprimir"))) imprimeRelatorios();
-
-  if (incompleto) {
-    const QString motivo = arquivoIncompleto_
+  const QString falhaDeEscrita = file_->erro();
+  file_.reset();
+  if (ending.incomplete) {
+    const QString motivo = fileIncomplete_
                                ? "não foi possível gravar todos os registros (" + falhaDeEscrita + ")"
-                               : "faltou a lista de códigos do SIOPE " + listaAusente_ + " e uma parte ficou de fora";
-    ui::showMessage(mensagemIncompleto(state_.PathCSV, motivo, guardado), QStringLiteral("Erro"), ui::Icon::Error);
-  } else {
-    ui::showMessage(QStringLiteral("Arquivos Gerados Com Sucesso!"), kAtencao, ui::Icon::Information);
+                               : "faltou a lista de códigos do SIOPE " + missingList_ + " e uma parte ficou de fora";
+    ending.message = mensagemIncompleto(state_.PathCSV, motivo, guardado);
   }
-  tela.TEXTO(QStringLiteral("lblGerando"), QString());
+  ending.printReports = view_->MARCADO(QStringLiteral("chImprimir"));
+  if (ending.printReports) readCheckReports(ending);  // the work documents, while the run holds them
+  endRun();
+  return true;
+}
+
+bool TdmGeradorBimestral::closeRun(const RunEnding& ending) {
+  if (ending.printReports) showCheckReports(ending);
+  if (ending.incomplete)
+    ui::showMessage(ending.message, QStringLiteral("Erro"), ui::Icon::Error);
+  else
+    ui::showMessage(QStringLiteral("Arquivos Gerados Com Sucesso!"), kAtencao, ui::Icon::Information);
+  view_->TEXTO(QStringLiteral("lblGerando"), QString());
   GAUGE(TTela::Gauge::Todos, 0, false, -99);
   GAUGE(TTela::Gauge::Parte, 0, false, -99);
-  return !incompleto;
+  return !ending.incomplete;
 }
 
 // A run that ends before its end: the lines written so far are kept under a name that says so, and the
 // user is told where they are and that the previous file was not touched.
-void TdmGeradorBimestral::encerraIncompleto(const QString& motivo) {
-  const QString guardado = arquivo_->guardaIncompleto();
-  arquivo_.reset();
+void TdmGeradorBimestral::endIncomplete(const QString& motivo) {
+  const QString guardado = file_->guardaIncompleto();
+  file_.reset();
   ui::showMessage(mensagemIncompleto(state_.PathCSV, motivo, guardado), QStringLiteral("Erro"), ui::Icon::Error);
 }
 
 void TdmGeradorBimestral::STATUS_ARQUIVO(const QString& caption, const QString& estado) {
-  if (interrompivel_) os::InterruptSignals::throwIfRequested();
-  if (!tela_) return;
+  if (interruptible_) os::throwIfStopped();
+  if (!view_) return;
   if (estado == QLatin1String("2")) {
-    linhaStatus_ = tela_->statusAdiciona(caption, 2);
-    tela_->TEXTO(QStringLiteral("lblGerando"), caption);
+    statusRow_ = view_->statusAdiciona(caption, 2);
+    view_->TEXTO(QStringLiteral("lblGerando"), caption);
   } else if (estado == QLatin1String("3")) {
-    tela_->statusImagem(linhaStatus_, 3);
+    view_->statusImagem(statusRow_, 3);
   } else {
-    tela_->statusConclui(linhaStatus_, state_.I, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    tela_->statusImagem(linhaStatus_, estado.toInt());
+    view_->statusConclui(statusRow_, state_.I, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    view_->statusImagem(statusRow_, estado.toInt());
   }
-  tela_->processaEventos();
+  view_->processaEventos();
 }
 
 void TdmGeradorBimestral::GAUGE(TTela::Gauge gauge, int posicao, bool passo, int maximo) {
-  if (interrompivel_) os::InterruptSignals::throwIfRequested();  // every step of a run is a way out
-  int& pos = gauge == TTela::Gauge::Parte ? partePos_ : todosPos_;
-  int& max = gauge == TTela::Gauge::Parte ? parteMax_ : todosMax_;
+  if (interruptible_) os::throwIfStopped();  // every step of a run is a way out: a signal, or its "Cancelar"
+  int& pos = gauge == TTela::Gauge::Parte ? partPos_ : overallPos_;
+  int& max = gauge == TTela::Gauge::Parte ? partMax_ : overallMax_;
   if (passo) {
     ++pos;
   } else {
     if (posicao != -99) pos = posicao;
     if (maximo != -99) max = maximo;
   }
-  if (tela_) tela_->gauge(gauge, pos, max);
+  if (view_) view_->gauge(gauge, pos, max);
 }

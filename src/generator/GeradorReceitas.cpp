@@ -9,17 +9,17 @@
 #include "platform/db/CharPadding.h"
 
 void TdmGeradorBimestral::CRIA_DOC_RECEITA() {
-  valores::recriaDocumento(documento(documentos::kReceita), documentos::camposReceita());
-  valores::recriaDocumento(documento(documentos::kReceitaNaoRelacionada), documentos::camposReceitaNaoRelacionada());
+  valores::recriaDocumento(documentPath(documentos::kReceita), documentos::camposReceita());
+  valores::recriaDocumento(documentPath(documentos::kReceitaNaoRelacionada), documentos::camposReceitaNaoRelacionada());
 }
 
-int TdmGeradorBimestral::somaReceitas(QSqlDatabase db, const QString& dataIni, bool seguinte) {
+int TdmGeradorBimestral::sumRevenue(QSqlDatabase db, const QString& dataIni, bool seguinte) {
   ClientDataSet linhas(QStringLiteral("qrReceita"));
   const QDate ini = QDate::fromString(dataIni, QStringLiteral("dd/MM/yyyy"));
   const QDate fim = QDate::fromString(state_.DTF, QStringLiteral("dd/MM/yyyy"));
   linhas.loadFromSql(db, statements::revenue(state_.FILTRO_CONTAS),
                      QVariantMap{{QStringLiteral(":DATAINI"), ini}, {QStringLiteral(":DATAFIM"), fim}});
-  if (const std::optional<qint64> empresa = codigoEntidade()) {
+  if (const std::optional<qint64> empresa = entityCode()) {
     linhas.setFilter(" EMPRESA = " + QString::number(*empresa) + " ");
     linhas.setFiltered(true);
   }
@@ -27,7 +27,7 @@ int TdmGeradorBimestral::somaReceitas(QSqlDatabase db, const QString& dataIni, b
   if (linhas.isEmpty()) return 0;
 
   ClientDataSet doc(QStringLiteral("cdsReceita"));
-  doc.loadFromFile(documento(documentos::kReceita));
+  doc.loadFromFile(documentPath(documentos::kReceita));
   doc.setIndexFieldNames(QStringLiteral("PREFIXO"));
   const QString valor = seguinte ? QStringLiteral("VALOR3") : QStringLiteral("VALOR1");
   for (linhas.first(); !linhas.eof(); linhas.next()) {
@@ -52,11 +52,11 @@ int TdmGeradorBimestral::somaReceitas(QSqlDatabase db, const QString& dataIni, b
     GAUGE(TTela::Gauge::Parte, -99, true, -99);
   }
   doc.mergeChangeLog();
-  doc.saveToFile(documento(documentos::kReceita), SaveOption::SkipDiskSync);
+  doc.saveToFile(documentPath(documentos::kReceita), SaveOption::SkipDiskSync);
   return state_.I;
 }
 
-void TdmGeradorBimestral::GERA_RECEITAS() {
+void TdmGeradorBimestral::GERA_RECEITAS(std::optional<ReportOffer>& offer) {
   CRIA_DOC_RECEITA();
   state_.PREFIXO = QStringLiteral("V");
   state_.PLANILHA = QStringLiteral("1");
@@ -65,18 +65,18 @@ void TdmGeradorBimestral::GERA_RECEITAS() {
   state_.STATUS_TXT = QStringLiteral("1");
   state_.I = 0;
   GAUGE(TTela::Gauge::Parte, 0, false, -99);
-  if (somaReceitas(plano_->atual(), "01/01/" + state_.ANO, false) == 0) state_.STATUS_TXT = QStringLiteral("3");
+  if (sumRevenue(plan_->current(), "01/01/" + state_.ANO, false) == 0) state_.STATUS_TXT = QStringLiteral("3");
   GAUGE(TTela::Gauge::Todos, -99, true, -99);
   STATUS_ARQUIVO(QString(), state_.STATUS_TXT);
 
-  if (periodo_.anual()) {
+  if (period_.anual()) {
     STATUS_ARQUIVO("Balancete da Receita - Exercicio " + QString::number(state_.ANO.toInt() + 1), QStringLiteral("2"));
     state_.STATUS_TXT = QStringLiteral("1");
     state_.I = 0;
     GAUGE(TTela::Gauge::Parte, 0, false, -99);
-    if (somaReceitas(plano_->seguinte(), state_.DTI, true) == 0) state_.STATUS_TXT = QStringLiteral("3");
+    if (sumRevenue(plan_->following(), state_.DTI, true) == 0) state_.STATUS_TXT = QStringLiteral("3");
     STATUS_ARQUIVO(QString(), state_.STATUS_TXT);
   }
 
-  escreveReceitas();
+  writeRevenue(offer);
 }

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 class ClientDataSet;
-struct Pendencia;
+struct Blocker;
 
 // Where the generator's reports are shown: the screen preview in the program, PDF files on the command
 // line. The data sets are ready in the order the reports print them.
@@ -19,7 +19,7 @@ class RelatoriosGeracao {
   virtual void conferenciaReceita(ClientDataSet& dados, const QStringList& legendas) = 0;
   virtual void conferenciaDespesa(ClientDataSet& dados, const QStringList& anos) = 0;
   // The pre-flight check's blockers, then its warnings; `escolhas` says what was checked. Nothing by default.
-  virtual void verificacao(const QList<Pendencia>& pendencias, const QList<Pendencia>& avisos,
+  virtual void verificacao(const QList<Blocker>& pendencias, const QList<Blocker>& avisos,
                            const QString& escolhas) {
     (void)pendencias;
     (void)avisos;

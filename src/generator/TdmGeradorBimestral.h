@@ -5,17 +5,21 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <exception>
 #include <optional>
 
 #include "generator/ArquivoSiope.h"
 #include "generator/Periodo.h"
-#include "generator/PlanoDeLeitura.h"
+#include "generator/ReadingPlan.h"
+#include "generator/RelatoriosGeracao.h"
 #include "generator/Statements.h"
 #include "generator/TTela.h"
 #include "platform/dataset/ClientDataSet.h"
 
 class Tdm;
-class RelatoriosGeracao;
+namespace os {
+class RunLock;
+}
 
 // The SIOPE generator: checks the window's inputs and the relationship tables, then sums the revenue
 // and the expense figures of the period into work documents and writes the SIOPE file from them.
@@ -30,36 +34,67 @@ class TdmGeradorBimestral {
   // records of sub-function 365 marked neither creche nor pré-escola, one text each with its amounts.
   // After VERIFICA_TELA. The window asks whether to go on (Yes by default); every run lists them among
   // its status rows.
-  QStringList avisosDaGeracao(const TTela& tela);
+  QStringList generationWarnings(const TTela& tela);
   // The window's question before the run when there are such warnings; true to go on.
   bool CONFIRMA_AVISOS(const TTela& tela);
-  // The run; true only when it reaches its end with the file complete.
+  // The run, every phase of it on the calling thread (the command line); true only when it reaches its end
+  // with the file complete.
   bool GERA_ARQUIVO(TTela& tela);
 
+  // Where the reading and writing phases of a run execute: the calling thread, or a worker thread while
+  // the caller's thread goes on with its events (the generation window). run() returns when the phase has
+  // ended, rethrowing what it threw.
+  class PhaseRunner {
+   public:
+    virtual ~PhaseRunner() = default;
+    virtual void run(const std::function<void()>& phase) = 0;
+  };
+  // The run split where it would ask something. Its phases (the run's own checks, the lock and the file;
+  // the revenue; the expenses; putting the file in place) read and write and ask nothing: their messages
+  // only inform, and each step moves a gauge, where a stopped run (os/StopRequest.h) ends. Between them,
+  // on the calling thread: the offers of the reports of codes SIOPE will not import, and at the end the
+  // check reports and the last message. After VERIFICA_TELA and CONFIRMA_AVISOS (on this generator or on
+  // one whose checkedChoices() it took). True only when the run reaches its end with the file complete.
+  bool runInPhases(TTela& tela, PhaseRunner& phases);
+
+  // What VERIFICA_TELA worked out that a run goes by: the resource clauses of the expense sections (the
+  // state's rule, or the user's selections). A run on another thread takes them as a copy.
+  struct CheckedChoices {
+    QString ownResources;
+    QString linkedResources;
+  };
+  CheckedChoices checkedChoices() const { return {state_.FILTRO_RECURSO, state_.FILTRO_RECURSO_VINCULADO}; }
+  void setCheckedChoices(const CheckedChoices& choices) {
+    state_.FILTRO_RECURSO = choices.ownResources;
+    state_.FILTRO_RECURSO_VINCULADO = choices.linkedResources;
+  }
+
   // Whether the last run had to stop writing a part of the file (the file is incomplete).
-  bool arquivoIncompleto() const { return arquivoIncompleto_; }
+  bool fileIncomplete() const { return fileIncomplete_; }
   // Whether the last run failed on a file: the SIOPE file (or its lock) could not be created, written or
   // put in place. The command line's file error.
-  bool falhaDeArquivo() const { return arquivoIncompleto_ || erroDeArquivo_; }
+  bool fileFailure() const { return fileIncomplete_ || fileError_; }
 
   // CAMINHO of the generator's settings file, shown when the window opens.
   static QString LER_CAMINHO();
 
   // Where reports go; without one the offers are still made but nothing is shown.
-  void setRelatorios(RelatoriosGeracao* relatorios) { relatorios_ = relatorios; }
+  void setReports(RelatoriosGeracao* relatorios) { reports_ = relatorios; }
   // How the SIOPE file is opened for writing (tests hand a failing device).
-  void setAbridorArquivo(ArquivoSiope::Abridor abridor) { abridor_ = std::move(abridor); }
+  void setFileOpener(ArquivoSiope::Abridor abridor) { opener_ = std::move(abridor); }
   // The decimal separator of the amounts; the user's regional settings unless set.
-  void setSeparadorDecimal(const QString& separador) { separadorDecimal_ = separador; }
-  // Benchmarks and tests only (no command or window offers it): read every figure with the literal
-  // statement sequence, one query per expense query and account, instead of the run's own plan.
-  void setPlanoLiteral(bool literal) { planoLiteral_ = literal; }
+  void setDecimalSeparator(const QString& separador) { decimalSeparator_ = separador; }
+  // Where a run reads its figures: the run's own plan (CombinedPlan) unless a benchmark or a test hands
+  // another one (the literal statement sequence). No command or window offers it.
+  using PlanFactory = std::function<std::unique_ptr<ReadingPlan>(
+      const Periodo& periodo, ReadingPlan::Connection atual, ReadingPlan::Connection seguinte)>;
+  void setReadingPlan(PlanFactory factory) { planFactory_ = std::move(factory); }
   // Takes the file opener, the decimal separator and the plan of another generator (a worker thread's
   // own one runs with the settings the window's has).
-  void copiaAjustes(const TdmGeradorBimestral& outro) {
-    abridor_ = outro.abridor_;
-    separadorDecimal_ = outro.separadorDecimal_;
-    planoLiteral_ = outro.planoLiteral_;
+  void copySettings(const TdmGeradorBimestral& outro) {
+    opener_ = outro.opener_;
+    decimalSeparator_ = outro.decimalSeparator_;
+    planFactory_ = outro.planFactory_;
   }
 
   // What a run has worked out so far, in the suite's names; only the run writes it.
@@ -86,86 +121,112 @@ class TdmGeradorBimestral {
   const RunState& runState() const { return state_; }
 
  private:
-  struct Consulta;  // one query of an expense section
-  enum class Secao { Proprios, Fundeb, Vinculado, Salario };
+  // A report of codes SIOPE will not import, offered between two phases: Yes to the question shows it.
+  struct ReportOffer {
+    QString question;
+    std::shared_ptr<ClientDataSet> rows;  // in the order the report prints them
+    QStringList captions;
+    void (RelatoriosGeracao::*show)(ClientDataSet& rows, const QStringList& captions);
+  };
+  // How a run whose file was written ends: its last message, and the check reports' data when asked for
+  // (read from the work documents while the run still holds the installation).
+  struct RunEnding {
+    bool incomplete = false;
+    QString message;
+    bool printReports = false;
+    std::shared_ptr<ClientDataSet> revenue, expenses;
+    QStringList revenueCaptions, expenseYears;
+  };
+  // The phases and the steps between them.
+  bool startRun();
+  bool finishRun(RunEnding& ending);
+  bool closeRun(const RunEnding& ending);
+  void offerReport(const std::optional<ReportOffer>& offer);
+  bool phase(PhaseRunner& phases, const std::function<bool()>& body);
+  bool betweenPhases(PhaseRunner& phases, const std::function<void()>& body);
+  bool failRun(std::exception_ptr error);  // true when the error goes on to the caller
+  void endRun();                           // the run's reads, lock and file end
+
+  struct ExpenseQuery;  // one query of an expense section
+  enum class Section { Own, Fundeb, Linked, Salary };
 
   // The steps of a run
-  void GERA_RECEITAS();
-  void GERA_DESPESAS();
-  void avisaFichas365SemMarca();  // the warning rows of the status list
+  void GERA_RECEITAS(std::optional<ReportOffer>& offer);
+  void GERA_DESPESAS(std::optional<ReportOffer>& offer);
+  void listUnmarked365Records();  // the warning rows of the status list
   void CRIA_DOC_RECEITA();
   void CRIA_DOC_DESPESA();
   bool VERIFICA_366();
   bool VERIFICA_FONCODIGO();
   bool VERIFICA_FILTRO_VINCULO();
   void MONTA_FILTRO_SALARIO();
-  QString filtroSalario(bool entra);  // the salário-educação clause, taking those resources or leaving them out
+  QString salaryClause(bool entra);  // the salário-educação clause, taking those resources or leaving them out
   QStringList LISTA_CODIGOS(const QString& sql);  // the first column of every row
   void STATUS_ARQUIVO(const QString& caption, const QString& estado);
   void GAUGE(TTela::Gauge gauge, int posicao, bool passo, int maximo);
 
   // Expense sections
-  struct Filtros {
-    statements::ExpenseFilter atual;     // the section query
-    statements::ExpenseFilter seguinte;  // the following year's appropriation of an account it finds
+  struct Filters {
+    statements::ExpenseFilter current;    // the section query
+    statements::ExpenseFilter following;  // the following year's appropriation of an account it finds
   };
-  Filtros filtrosDaConsulta(Secao secao, const Consulta& c, const QString& salario) const;
-  void executaSecao(Secao secao, const QString& caption, const QList<Consulta>& consultas, ClientDataSet& doc);
-  void SOMA_DESPESA(Secao secao, const Consulta& c, ClientDataSet& doc);
-  void SOMA_ORCADO_SEGUINTE(ClientDataSet& doc, const QString& codigo, const QString& campo, const Consulta& c,
+  Filters filtersOf(Section secao, const ExpenseQuery& c, const QString& salario) const;
+  void runSection(Section secao, const QString& caption, const QList<ExpenseQuery>& consultas, ClientDataSet& doc);
+  void SOMA_DESPESA(Section secao, const ExpenseQuery& c, ClientDataSet& doc);
+  void SOMA_ORCADO_SEGUINTE(ClientDataSet& doc, const QString& codigo, const QString& campo, const ExpenseQuery& c,
                             const statements::ExpenseFilter& filtro, const QString& tipoDaLinha);
-  void COPIA_FUNDEB(ClientDataSet& doc, const Consulta& c, const statements::ExpenseFilter& filtro);
+  void COPIA_FUNDEB(ClientDataSet& doc, const ExpenseQuery& c, const statements::ExpenseFilter& filtro);
 
   // Revenue
-  int somaReceitas(QSqlDatabase db, const QString& dataIni, bool seguinte);
+  int sumRevenue(QSqlDatabase db, const QString& dataIni, bool seguinte);
 
   // Writing the file: one step per kind, each line checked against SIOPE's list before it is written.
-  struct PassoDeEscrita {
+  struct WriteStep {
     QString caption;
-    QString documento;
-    QString ordem;
-    QString naoRelacionadas;
-    QStringList valores;
-    std::function<bool(const QString& codigo)> conhecido;
-    std::function<QVariantList(const ClientDataSet& doc)> naoRelacionada;  // the row of the unrelated document
-    std::function<void(ClientDataSet& naoRelacionadas)> oferece;
+    QString document;           // the work document written
+    QString order;              // its rows' order in the file
+    QString unrelatedDocument;  // where the codes SIOPE does not know are kept
+    QStringList amounts;        // the value fields written
+    std::function<bool(const QString& code)> known;
+    std::function<QVariantList(const ClientDataSet& doc)> unrelatedRow;  // the row of the unrelated document
+    std::function<ReportOffer(std::shared_ptr<ClientDataSet> unrelated)> offer;
   };
-  bool passoDeEscrita(const PassoDeEscrita& passo);
-  bool escreveReceitas();
-  bool escreveDespesas();
-  void ofereceRelatorioReceitas(ClientDataSet& naoRelacionadas);
-  void ofereceRelatorioDespesas(ClientDataSet& naoRelacionadas);
-  void imprimeRelatorios();
+  bool writeStep(const WriteStep& passo, std::optional<ReportOffer>& offer);
+  bool writeRevenue(std::optional<ReportOffer>& offer);
+  bool writeExpenses(std::optional<ReportOffer>& offer);
+  void readCheckReports(RunEnding& ending);  // the check reports' data sets
+  void showCheckReports(const RunEnding& ending);
 
   // Checks and connections
-  bool verificaRelacionamentos();
-  int conta(QSqlDatabase db, const QString& sql);
-  QSqlDatabase conexaoSeguinte();
-  std::unique_ptr<PlanoDeLeitura> criaPlano();
-  bool carregaLista(const QString& arquivo);
-  QString documento(const QString& nome) const;
-  QString entidade() const;                      // the entity code as typed, trimmed
-  std::optional<qint64> codigoEntidade() const;  // the entity code; none: every entity
+  bool checkRelationships();
+  int countRows(QSqlDatabase db, const QString& sql);
+  QSqlDatabase followingConnection();
+  std::unique_ptr<ReadingPlan> createPlan();
+  bool loadCodeList(const QString& arquivo);
+  QString documentPath(const QString& nome) const;
+  QString entityText() const;                      // the entity code as typed, trimmed
+  std::optional<qint64> entityCode() const;  // the entity code; none: every entity
   QString siapc();
-  QString recusaEntidade(const QString& empresa);
-  void encerraIncompleto(const QString& motivo);
+  QString entityRefusal(const QString& empresa);
+  void endIncomplete(const QString& motivo);
 
   Tdm& dm_;
   RunState state_;
-  TTela* tela_ = nullptr;
-  Periodo periodo_;
-  std::unique_ptr<ArquivoSiope> arquivo_;
-  ArquivoSiope::Abridor abridor_;
-  QString separadorDecimal_;
-  RelatoriosGeracao* relatorios_ = nullptr;
+  TTela* view_ = nullptr;
+  Periodo period_;
+  std::unique_ptr<ArquivoSiope> file_;
+  std::unique_ptr<os::RunLock> lock_;  // held from the start of a run to its file in place
+  ArquivoSiope::Abridor opener_;
+  QString decimalSeparator_;
+  RelatoriosGeracao* reports_ = nullptr;
   ClientDataSet QrAux1;  // the SIOPE code list of the part being written
-  QString conexaoSeg_;
-  std::unique_ptr<PlanoDeLeitura> plano_;  // where the run in progress reads its figures
-  bool planoLiteral_ = false;
-  int linhaStatus_ = -1;
-  int parteMax_ = 0, partePos_ = 0, todosMax_ = 0, todosPos_ = 0;
-  bool arquivoIncompleto_ = false;
-  bool erroDeArquivo_ = false;
-  QString listaAusente_;        // the SIOPE code list that was missing: that kind is not in the file
-  bool interrompivel_ = false;  // from the start of a run until its file is in place
+  QString followingConnection_;
+  std::unique_ptr<ReadingPlan> plan_;  // where the run in progress reads its figures
+  PlanFactory planFactory_;  // empty: the run's own plan
+  int statusRow_ = -1;
+  int partMax_ = 0, partPos_ = 0, overallMax_ = 0, overallPos_ = 0;
+  bool fileIncomplete_ = false;
+  bool fileError_ = false;
+  QString missingList_;        // the SIOPE code list that was missing: that kind is not in the file
+  bool interruptible_ = false;  // from the start of a run until its file is in place
 };

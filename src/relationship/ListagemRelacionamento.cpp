@@ -44,13 +44,13 @@ Component& texto(Component& c, double pontos, bool negrito = false) {
 }  // namespace
 
 Cabecalho cabecalhoDoCliente(Tdm& dm) {
-  dm.abreCliente();
+  dm.reloadMunicipality();
   Cabecalho c;
-  c.nome = dm.cliente(QStringLiteral("CLNT1")).toString().trimmed();
-  c.endereco = dm.cliente(QStringLiteral("ENDERE")).toString().trimmed();
-  c.cnpj = dm.cliente(QStringLiteral("CGC")).toString().trimmed();
-  c.exercicio = dm.cliente(QStringLiteral("MEXER")).toString().trimmed();
-  const RowSet logo = dm.consultaExercicio(QStringLiteral("SELECT FIRST 1 LOGO FROM LOGO"));
+  c.nome = dm.municipality(QStringLiteral("CLNT1")).toString().trimmed();
+  c.endereco = dm.municipality(QStringLiteral("ENDERE")).toString().trimmed();
+  c.cnpj = dm.municipality(QStringLiteral("CGC")).toString().trimmed();
+  c.exercicio = dm.municipality(QStringLiteral("MEXER")).toString().trimmed();
+  const RowSet logo = dm.queryExercise(QStringLiteral("SELECT FIRST 1 LOGO FROM LOGO"));
   if (!logo.rows.isEmpty()) c.logo = QImage::fromData(logo.rows.first().value(0).toByteArray());
   return c;
 }

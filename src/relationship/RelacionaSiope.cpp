@@ -71,8 +71,8 @@ void RelacionaSiope::abre() {
   const bool so366 = erro_366;
   erro_366 = false;
   Espera espera;
-  dm_.abreCliente();
-  const QString exercicio = dm_.cliente(QStringLiteral("MEXER")).toString().trimmed();
+  dm_.reloadMunicipality();
+  const QString exercicio = dm_.municipality(QStringLiteral("MEXER")).toString().trimmed();
   bool ok = false;
   const int ano = exercicio.toInt(&ok);
   if (!ok) throw ConversionError("'" + exercicio + "' is not a valid integer value");
@@ -96,7 +96,7 @@ QString RelacionaSiope::textoStatus() const {
 
 QHash<int, QVariantList> RelacionaSiope::camposSiope(const QString& condicao, const QVariantList& valores) const {
   const RowSet linhas =
-      dm_.consultaExercicio("select siope_id, grupo, descricao,subfuncao from siope_tipo" + condicao, valores);
+      dm_.queryExercise("select siope_id, grupo, descricao,subfuncao from siope_tipo" + condicao, valores);
   QHash<int, QVariantList> campos;
   for (const QVariantList& linha : linhas.rows) campos.insert(linha.value(0).toInt(), linha.mid(1, 3));
   return campos;

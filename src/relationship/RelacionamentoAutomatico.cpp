@@ -59,7 +59,7 @@ CorrelacaoReceita::CorrelacaoReceita(QList<QPair<QString, QString>> pares) : par
 }
 
 CorrelacaoReceita CorrelacaoReceita::doEstado(Tdm& dm, const QString& uf) {
-  const RowSet linhas = dm.consultaPCASP(
+  const RowSet linhas = dm.queryPcasp(
       QStringLiteral("select CODRE_ATUAL, CODRE_ANT from correlacao_receita where UF = ?"), {uf.trimmed()});
   QList<QPair<QString, QString>> pares;
   pares.reserve(linhas.rows.size());

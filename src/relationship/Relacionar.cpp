@@ -127,8 +127,8 @@ QString Relacionar::captionSeguinte() const {
 }
 
 void Relacionar::FormShow() {
-  dm_.abreCliente();
-  const QString exercicio = dm_.cliente(QStringLiteral("MEXER")).toString().trimmed();
+  dm_.reloadMunicipality();
+  const QString exercicio = dm_.municipality(QStringLiteral("MEXER")).toString().trimmed();
   bool ok = false;
   ano_ = exercicio.toInt(&ok);
   if (!ok) throw ConversionError("'" + exercicio + "' is not a valid integer value");
@@ -149,7 +149,7 @@ void Relacionar::abrePagina(int pagina) {
   ds.close();
   ds.setFiltered(false);
   ds.setIndexFieldNames(QString());
-  ds.loadFromSql(conexao(pagina), consulta(tipo_, dm_.est()));
+  ds.loadFromSql(conexao(pagina), consulta(tipo_, dm_.state()));
   if (tipo_ == TipoRelacao::Deducao) ds.setIndexFieldNames(QStringLiteral("CODRE_REF"));
   ds.first();
   pagina_ = pagina;
@@ -314,7 +314,7 @@ int Relacionar::relacionaAutomatico() {
                            "corretamente !\rUtilize a impressão do Relacionamento para uma melhor visualização.\r\r"
                            "OBS: Antes de utilizar o botão, limpe todos os campos ou os desejados. "));
     Espera espera(QStringLiteral(" Aguarde... Verificando Relacionamentos "));
-    const auto correlacao = relacionamento_automatico::CorrelacaoReceita::doEstado(dm_, dm_.est());
+    const auto correlacao = relacionamento_automatico::CorrelacaoReceita::doEstado(dm_, dm_.state());
     mudou = relacionamento_automatico::relacionaReceitas(linhas(), correlacao, codigos_);
   } else {
     Espera espera;

@@ -104,7 +104,7 @@ FiltroSql ComparativoReceita::filtro(const EscolhasReceita& e, const QString& co
 
 void ComparativoReceita::configuraGrupos(const EscolhasReceita& e) {
   report::Report& r = *relatorio_;
-  const int nivel = Tdm::nivelReceita();
+  const int nivel = Tdm::revenueLevel();
   QStringList ordem;
   for (int i = 0; i < itensNivelReceita().size(); ++i) {
     if (i >= int(r.groups().size()))
@@ -171,7 +171,7 @@ void ComparativoReceita::carregaDados(const EscolhasReceita& e, const FiltroSql&
   QVariantList valores{inicio, fim};
   valores += f.valores;
   RowSet linhas;
-  const auto le = [&](Tdm& dm) { linhas = dm.consultaExercicio(sql, valores); };
+  const auto le = [&](Tdm& dm) { linhas = dm.queryExercise(sql, valores); };
   if (consultas)
     consultas(le);
   else
@@ -193,8 +193,8 @@ void ComparativoReceita::cabecalho(const EscolhasReceita& e) {
   texto(QStringLiteral("NOME_ENTIDADE"), entidade::Retorna_Entidade(dm_, QStringLiteral("NOME"), codigo));
   texto(QStringLiteral("ENDERECO_ENTIDADE"), entidade::Retorna_Entidade(dm_, QStringLiteral("ENDERECO"), codigo));
   texto(QStringLiteral("CNPJ_ENTIDADE"), entidade::Retorna_Entidade(dm_, QStringLiteral("CNPJ"), codigo));
-  texto(QStringLiteral("MEXER"), dm_.cliente(QStringLiteral("MEXER")).toString());
-  texto(QStringLiteral("RODAPE"), dm_.cliente(QStringLiteral("RODAPE")).toString());
+  texto(QStringLiteral("MEXER"), dm_.municipality(QStringLiteral("MEXER")).toString());
+  texto(QStringLiteral("RODAPE"), dm_.municipality(QStringLiteral("RODAPE")).toString());
   texto(QStringLiteral("TIT"), e.titulo.trimmed().isEmpty() ? kTitulo : e.titulo);
   texto(QStringLiteral("PERI"), QStringLiteral("DE ") + e.dataInicial + QStringLiteral(" ATÉ ") + e.dataFinal);
   if (report::Component* logo = r.find(QStringLiteral("Logo"))) {

@@ -160,9 +160,9 @@ QString textoAlteracoes() {
 
 std::shared_ptr<report::RowSetPipeline> abre(Tdm& dm, const QDate& inicio, const QDate& fim, const QString& filtro) {
   const QVariantList periodo{inicio, fim};
-  const RowSet alteracoes = dm.consultaExercicio(textoAlteracoes(), periodo);
-  const RowSet percentuais = dm.consultaExercicio(textoPercentual(filtro), periodo);
-  RowSet dados = dm.consultaExercicio(textoRelatorio(filtro), periodo);
+  const RowSet alteracoes = dm.queryExercise(textoAlteracoes(), periodo);
+  const RowSet percentuais = dm.queryExercise(textoPercentual(filtro), periodo);
+  RowSet dados = dm.queryExercise(textoRelatorio(filtro), periodo);
 
   // The report fields: the query's, each looked-up name in place of a query column of that name, then
   // the alteration data and the computed amounts.
@@ -189,7 +189,7 @@ std::shared_ptr<report::RowSetPipeline> abre(Tdm& dm, const QDate& inicio, const
   // Names by key, each table read once.
   for (int i = 0; i < procuras().size(); ++i) {
     const Procura& p = procuras()[i];
-    const RowSet tabela = dm.consultaExercicio(QStringLiteral("select * from ") + QString::fromLatin1(p.tabela));
+    const RowSet tabela = dm.queryExercise(QStringLiteral("select * from ") + QString::fromLatin1(p.tabela));
     const QList<int> chaveTabela = colunas(tabela, p.chaveTabela);
     const int coluna = tabela.fieldIndex(QString::fromLatin1(p.coluna));
     QHash<QString, QVariant> nomesPorChave;

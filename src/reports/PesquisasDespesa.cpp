@@ -8,14 +8,14 @@ namespace pesquisasdespesa {
 namespace {
 
 bool temLinha(Tdm& dm, const QString& sql, const QVariantList& valores) {
-  return !dm.consultaExercicio(sql, valores).isEmpty();
+  return !dm.queryExercise(sql, valores).isEmpty();
 }
 
 }  // namespace
 
 QStringList tiposDeFicha(Tdm& dm) {
   QStringList out;
-  for (const QVariantList& l : dm.consultaExercicio(QStringLiteral("SELECT DISTINCT TIPO FROM DESDIS")).rows)
+  for (const QVariantList& l : dm.queryExercise(QStringLiteral("SELECT DISTINCT TIPO FROM DESDIS")).rows)
     out << l.value(0).toString();
   return out;
 }
@@ -31,7 +31,7 @@ QStringList itensFonCodigo(Tdm& dm) {
 
 std::optional<QString> nomeEmpresa(Tdm& dm, const QString& codigo) {
   if (!sql::isInteger(codigo)) return std::nullopt;
-  const RowSet r = dm.consultaExercicio(QStringLiteral("select nome from TABEMPRESA where empresa = ?"),
+  const RowSet r = dm.queryExercise(QStringLiteral("select nome from TABEMPRESA where empresa = ?"),
                                         {codigo.trimmed().toLongLong()});
   if (r.isEmpty()) return std::nullopt;
   return r.value(0, QStringLiteral("NOME")).toString();
@@ -39,7 +39,7 @@ std::optional<QString> nomeEmpresa(Tdm& dm, const QString& codigo) {
 
 std::optional<QString> descricaoGrupo(Tdm& dm, const QString& codigo) {
   if (!sql::isInteger(codigo)) return std::nullopt;
-  const RowSet r = dm.consultaExercicio(QStringLiteral("select descricao from TABEMPGRUPO where GRUPO = ?"),
+  const RowSet r = dm.queryExercise(QStringLiteral("select descricao from TABEMPGRUPO where GRUPO = ?"),
                                         {codigo.trimmed().toLongLong()});
   if (r.isEmpty()) return std::nullopt;
   return r.value(0, QStringLiteral("DESCRICAO")).toString();

@@ -59,7 +59,7 @@ TRelatorioDespesa::TRelatorioDespesa(Tdm& dm) : dm_(dm), relatorio_(layoutdespes
 TRelatorioDespesa::~TRelatorioDespesa() = default;
 
 bool TRelatorioDespesa::FormShow() {
-  const QString rd = dm_.consultaExercicio(kLerReserva).value(0, QStringLiteral("RD")).toString();
+  const QString rd = dm_.queryExercise(kLerReserva).value(0, QStringLiteral("RD")).toString();
   rd_ = rd.isEmpty() ? QStringLiteral("T") : rd.left(1);
   return rd_ == QStringLiteral("T");
 }

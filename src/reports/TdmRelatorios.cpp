@@ -98,7 +98,7 @@ void TdmRelatorios::CarregarLayout(const QString& formulario, report::Report& re
 }
 
 void TdmRelatorios::carimba(report::Report& relatorio, const QString& script) {
-  if (dm_.cliente(QStringLiteral("DATAHORAREL")).toString().trimmed() != QLatin1String("S")) return;
+  if (dm_.municipality(QStringLiteral("DATAHORAREL")).toString().trimmed() != QLatin1String("S")) return;
   const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toLower();
   carimbaRodape(relatorio, programa, funcoes::VersaoPrograma(), script, Tdm::GET_USUARIO(),
                 QDateTime::currentDateTime());

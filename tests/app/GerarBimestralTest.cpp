@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,16 +16,18 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <random>
 
 #include "GuiAmbiente.h"
 #include "Municipio.h"
 #include "app/Programa.h"
 #include "app/TfrmGerarBimestral.h"
 #include "app/TfrmPrincipalSIOPE2018.h"
+#include "data/InstallationFiles.h"
 #include "data/Tdm.h"
 #include "generator/Checagens.h"
 #include "generator/TdmGeradorBimestral.h"
-#include "generator/Verificacao.h"
+#include "generator/PreflightCheck.h"
 #include "platform/db/Firebird.h"
 #include "platform/report/Print.h"
 #include "platform/report/Render.h"
@@ -66,14 +69,14 @@ class Janela : public ::testing::Test {
     processa();
     auto* janela = qobject_cast<TfrmGerarBimestral*>(programa->principal().embutida());
     if (!janela) throw std::runtime_error("no generation window");
-    janela->gerador().setSeparadorDecimal(",");
+    janela->gerador().setDecimalSeparator(",");
     return *janela;
   }
   // The same run straight on the generator, as the command line makes it.
   QByteArray referencia(int indice, QStringList* resumo) {
     Tdm dm;
     TdmGeradorBimestral gerador(dm);
-    gerador.setSeparadorDecimal(",");
+    gerador.setDecimalSeparator(",");
     TelaTeste t;
     t.indice = indice;
     t.caminho = inst.root() + "referencia.csv";
@@ -178,7 +181,7 @@ TEST_F(Janela, RecordsMarkedNeitherCrecheNorPreEscolaAreToldBeforeTheRunAndInIts
   QTest::mouseClick(j.btnVerificar, Qt::LeftButton);
   report::setScreenDevice({});
   const QString texto = previa.join('\n');
-  EXPECT_TRUE(texto.contains(kSemPendencias + " 1 aviso a seguir.")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(kNoBlockers + " 1 aviso a seguir.")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("Aviso 1. " + checagens::kInfantilSemMarca.left(60))) << texto.toStdString();
   EXPECT_TRUE(texto.contains(ficha)) << texto.toStdString();
   EXPECT_TRUE(j.ultimaVerificacao().isEmpty());
@@ -287,7 +290,7 @@ TEST_F(Janela, GerarArquivosIsEnabledAgainAfterARunThatFails) {
   j.cboReferencia->setCurrentIndex(0);
   j.edCaminho->setText(inst.root() + "SIOPE.csv");
   // The server drops the run's connection while the FUNDEB section starts.
-  j.setGanchoDaExecucao([](Tdm& dm, const QString& etapa) {
+  j.setRunHook([](Tdm& dm, const QString& etapa) {
     if (etapa.startsWith("FUNDEB")) dm.Conexao().close();
   });
   bool travadaDuranteAExecucao = false;
@@ -449,7 +452,7 @@ TEST_F(Janela, TheWindowKeepsRepaintingWhileARunIsInProgress) {
   j.cboReferencia->setCurrentIndex(0);
   j.edCaminho->setText(inst.root() + "SIOPE.csv");
   bool foraDaJanela = true;
-  j.setGanchoDaExecucao([&](Tdm&, const QString&) {
+  j.setRunHook([&](Tdm&, const QString&) {
     foraDaJanela = foraDaJanela && QThread::currentThread() != j.thread();
     QThread::msleep(150);
   });
@@ -491,4 +494,106 @@ TEST_F(Janela, TheWindowKeepsRepaintingWhileARunIsInProgress) {
   EXPECT_FALSE(j.ocupado());
   EXPECT_TRUE(j.btnGeraArq->isEnabled());
   EXPECT_EQ(j.lstStatus->topLevelItemCount(), 7);
+}
+
+// "Cancelar" stops a run wherever it is: at the start of any of its steps (a point drawn at random, the
+// seed printed), or between two phases while the window asks whether to show a report. The previous file
+// of that name stays byte for byte, nothing else is left beside it (no temporary or incomplete file), the
+// installation's lock is gone, nothing is reported as an error, and the window is free for the next run.
+TEST_F(Janela, CancelarStopsTheRunAtAnyPointAndLeavesThePreviousFileAndNoLock) {
+  const QString caminho = inst.root() + "saida/SIOPE.csv";
+  QDir().mkpath(inst.root() + "saida");
+  const QByteArray anterior = "arquivo anterior\r\n";
+  const auto reescreveAnterior = [&] {
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(anterior);
+  };
+  TfrmGerarBimestral& j = abre();
+  j.edCaminho->setText(caminho);
+  const auto confere = [&](const std::string& onde) {
+    SCOPED_TRACE(onde);
+    EXPECT_EQ(le(caminho), anterior);
+    EXPECT_EQ(QDir(inst.root() + "saida").entryList(QDir::Files | QDir::Hidden), QStringList({"SIOPE.csv"}));
+    EXPECT_FALSE(QFile::exists(installation::lockFile()));
+    EXPECT_FALSE(tela.texts().contains(kSucesso));
+    for (const ui::Message& m : tela.messages) EXPECT_NE(m.title, QString("Erro")) << m.text.toStdString();
+    EXPECT_EQ(j.lblStatus->text(), QString("Geração cancelada."));
+    EXPECT_EQ(j.GTodos->value(), 0);
+    EXPECT_FALSE(j.ocupado());
+    EXPECT_TRUE(j.btnGeraArq->isEnabled());
+    EXPECT_FALSE(j.btnCancelar->isEnabled());
+  };
+
+  // How many steps a whole run of each bimester has.
+  QMap<int, int> passos;
+  for (int indice : {0, 5}) {
+    int linhas = 0;
+    j.setRunHook([&](Tdm&, const QString&) { ++linhas; });
+    j.cboReferencia->setCurrentIndex(indice);
+    tela.messages.clear();
+    j.btnGeraArq->click();
+    ASSERT_TRUE(tela.texts().contains(kSucesso)) << tela.texts().join('\n').toStdString();
+    passos[indice] = linhas;
+  }
+  ASSERT_GE(passos[0], 5);
+
+  const unsigned semente = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(semente));
+  std::mt19937 sorteio(semente);
+  // The first and the last step (writing the expenses: no statement runs after it), then points at random.
+  const QList<QPair<int, int>> pontos = {{0, 1},
+                                         {0, passos[0]},
+                                         {0, std::uniform_int_distribution<int>(1, passos[0])(sorteio)},
+                                         {5, std::uniform_int_distribution<int>(1, passos[5])(sorteio)},
+                                         {5, std::uniform_int_distribution<int>(1, passos[5])(sorteio)}};
+  for (const auto& [indice, ponto] : pontos) {
+    reescreveAnterior();
+    tela.messages.clear();
+    int linhas = 0;
+    bool clicado = false;
+    // The user's click, on the window's thread, while the worker is at the start of step `ponto`.
+    j.setRunHook([&](Tdm&, const QString&) {
+      if (++linhas != ponto) return;
+      QMetaObject::invokeMethod(&j, [&] { clicado = j.btnCancelar->isEnabled(); j.btnCancelar->click(); },
+                                Qt::BlockingQueuedConnection);
+    });
+    j.cboReferencia->setCurrentIndex(indice);
+    j.btnGeraArq->click();
+    EXPECT_TRUE(clicado);
+    EXPECT_GT(j.lstStatus->topLevelItemCount(), 0);
+    confere("bimester index " + std::to_string(indice) + ", step " + std::to_string(ponto) + " of " +
+            std::to_string(passos[indice]));
+  }
+
+  // Between two phases: the revenue SIOPE does not know is offered, and the user presses "Cancelar" while
+  // the question is on the screen; the expense phase then stops at its first step.
+  struct CancelaNaOferta : ui::ScriptedUserInterface {
+    TfrmGerarBimestral* janela = nullptr;
+    ui::Button showMessage(const ui::Message& m) override {
+      if (m.text.startsWith("Existem Receitas Que Não Serão Importadas")) janela->btnCancelar->click();
+      return ui::ScriptedUserInterface::showMessage(m);
+    }
+  } oferta;
+  oferta.janela = &j;
+  ui::ScopedPort naOferta(&oferta);
+  reescreveAnterior();
+  j.setRunHook({});
+  j.cboReferencia->setCurrentIndex(0);
+  j.btnGeraArq->click();
+  ASSERT_FALSE(oferta.messages.isEmpty());
+  EXPECT_TRUE(oferta.messages.first().text.startsWith("Existem Receitas Que Não Serão Importadas"))
+      << oferta.texts().join('\n').toStdString();
+  EXPECT_FALSE(oferta.texts().contains(kSucesso));
+  tela.messages = oferta.messages;
+  confere("between the revenue and the expense phases");
+  for (int i = 0; i < j.lstStatus->topLevelItemCount(); ++i)
+    EXPECT_FALSE(j.lstStatus->topLevelItem(i)->text(0).startsWith("Despesas Próprias")) << i;
+
+  // The installation is free: the next run writes its file.
+  ui::ScopedPort deVolta(&tela);
+  tela.messages.clear();
+  j.btnGeraArq->click();
+  EXPECT_TRUE(tela.texts().contains(kSucesso)) << tela.texts().join('\n').toStdString();
+  EXPECT_NE(le(caminho), anterior);
 }

@@ -45,7 +45,7 @@ class Inicio : public ::testing::Test {
 
 TEST_F(Inicio, StatusBarShowsExerciseEntityVersionAndUser) {
   TestInstallation::Options opcoes;
-  Tdm::setNivelReceita(0);
+  Tdm::setRevenueLevel(0);
   inst = std::make_unique<TestInstallation>(opcoes);
   inst->exec(inst->openCurrent(), "UPDATE CADCLI SET NIVEL_RECEITA = 6, CLNT1 = 'PREFEITURA DE MODELÂNDIA'");
   programa = Programa::inicia({inst->progFolder(), "MARIA", {}});
@@ -65,7 +65,7 @@ TEST_F(Inicio, StatusBarShowsExerciseEntityVersionAndUser) {
   EXPECT_EQ(p.paineis[2]->text(), QString("Versão : ") + QUAX_VERSAO);
   EXPECT_EQ(p.paineis[3]->text(), QString("Usuário: MARIA"));
   EXPECT_EQ(Tdm::GET_USUARIO(), QString("MARIA"));
-  EXPECT_EQ(Tdm::nivelReceita(), 6);
+  EXPECT_EQ(Tdm::revenueLevel(), 6);
   EXPECT_EQ(p.pnlLateral->width(), 129);
   EXPECT_EQ(p.btnGerarSiope->toolTip(), QString("Impressão dos Anexos"));
   EXPECT_TRUE(p.pcenter->isVisible());

@@ -5,7 +5,7 @@
 #include "Municipio.h"
 #include "cli/ComandoVerificar.h"
 #include "cli/Saida.h"
-#include "generator/Verificacao.h"
+#include "generator/PreflightCheck.h"
 #include "platform/ui/UserInterface.h"
 
 namespace {
@@ -29,7 +29,7 @@ TEST(Verificar, PrintsEveryBlockerAndFailsOnlyWhenThereIsOne) {
 
   Saida s = verificar({"--bimestre", "6"});
   EXPECT_EQ(s.status, Concluido) << s.texto.toStdString();
-  EXPECT_TRUE(s.texto.contains(kSemPendencias));
+  EXPECT_TRUE(s.texto.contains(kNoBlockers));
   EXPECT_TRUE(s.texto.startsWith("Bimestre: 6º Bimestre (Novembro - Dezembro) - Receitas e Despesas - Entidade: todas\n"));
 
   municipio.sql(municipio.atual, "UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 4");

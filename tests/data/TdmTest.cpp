@@ -18,12 +18,12 @@ TEST(Tdm, OpensTheCurrentYearAndReadsStateAndExercise) {
   ui::ScopedPort port(&screen);
   Tdm dm;
   EXPECT_EQ(Tdm::dm(), &dm);
-  EXPECT_EQ(dm.est(), QString("GO"));
-  EXPECT_EQ(dm.exercicio(), QString("2018"));
+  EXPECT_EQ(dm.state(), QString("GO"));
+  EXPECT_EQ(dm.exercise(), QString("2018"));
   EXPECT_TRUE(dm.Conexao().isOpen());
   EXPECT_EQ(Tdm::GET_MODULO(), QString("SIOPE"));
   EXPECT_TRUE(dm.pcasp().FiltroRecursosProprios("D").contains("D.VINGRUPO IN ('024','028','032')"));
-  EXPECT_FALSE(dm.ConexaoSegAberta());
+  EXPECT_FALSE(dm.followingConnectionOpen());
   EXPECT_TRUE(dm.ConexaoSeg().isOpen());
   EXPECT_TRUE(screen.messages.isEmpty());
   EXPECT_FALSE(QSqlDatabase::contains(dm.connectionName().replace("Conexao", "ConexaoPCASP")));
@@ -90,7 +90,7 @@ TEST(Tdm, MissingFollowingYearWarnsAndCancelsOnlyTheOperation) {
                     "Afim de encontrar os valores do Orçamento!\r\n\r\nOperação Cancelada!\r\n\r\n"
                     "Motivo: arquivo não encontrado: ") +
                 inst.baseFolder() + "ARQ2019/QUAX2019.FDB");
-  EXPECT_FALSE(dm.ConexaoSegAberta());
+  EXPECT_FALSE(dm.followingConnectionOpen());
   EXPECT_TRUE(dm.Conexao().isOpen());
 }
 
@@ -104,10 +104,10 @@ TEST(Tdm, YearThatIsNoNumberIsAConversionErrorForTheFollowingYear) {
 TEST(Tdm, FailingPcaspQueryStillDisconnects) {
   TestInstallation inst;
   Tdm dm;
-  EXPECT_THROW(dm.consultaPCASP("SELECT NO_SUCH_COLUMN FROM ESTADOS_PCASP"), DatabaseError);
+  EXPECT_THROW(dm.queryPcasp("SELECT NO_SUCH_COLUMN FROM ESTADOS_PCASP"), DatabaseError);
   const QString pcasp = QString(dm.connectionName()).replace("Conexao", "ConexaoPCASP");
   EXPECT_FALSE(QSqlDatabase::contains(pcasp));
-  EXPECT_FALSE(dm.consultaPCASP("SELECT UF FROM ESTADOS_PCASP").isEmpty());
+  EXPECT_FALSE(dm.queryPcasp("SELECT UF FROM ESTADOS_PCASP").isEmpty());
   EXPECT_FALSE(QSqlDatabase::contains(pcasp));
 }
 

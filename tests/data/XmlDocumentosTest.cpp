@@ -22,7 +22,7 @@ class XmlDocumentos : public ::testing::Test {
   // A signature document with rows for entities 1 and 7, written as the accounting module leaves it.
   void deixaAssinatura(const QString& nomeArquivo) {
     ClientDataSet cds;
-    cds.setFieldDefs(Tdm::camposAssinatura());
+    cds.setFieldDefs(Tdm::signatureFields());
     cds.createDataSet();
     cds.appendRecord({"1", true, "PREFEITA", "PREFEITA MUNICIPAL", "111"});
     cds.appendRecord({"7", true, "DIRETOR", "DIRETOR DO FUNDO", "777"});
@@ -56,7 +56,7 @@ TEST_F(XmlDocumentos, FirstLoadStoresAndRetiresTheFileLaterLoadsReadTheDatabase)
 
   // A new file replaces the stored content; the older retired file stays and this one stays in place.
   ClientDataSet nova;
-  nova.setFieldDefs(Tdm::camposAssinatura());
+  nova.setFieldDefs(Tdm::signatureFields());
   nova.createDataSet();
   nova.appendRecord({"3"});
   nova.saveToFile(pasta() + "Assinatura_Relatorio.xml");
@@ -71,7 +71,7 @@ TEST_F(XmlDocumentos, SavingAnEmptyDataSetStoresNothingAndKeepsTheFile) {
   QFile::copy(pasta() + "ASSINATURA_RELATORIO.XML", pasta() + "copia.xml");
   Tdm dm;
   ClientDataSet vazio;
-  vazio.setFieldDefs(Tdm::camposAssinatura());
+  vazio.setFieldDefs(Tdm::signatureFields());
   vazio.createDataSet();
   xmldb::SAVE_XML_DB(dm, vazio, config::Retorna_Caminho("D") + "ASSINATURA_RELATORIO.XML");
   EXPECT_EQ(linhasGuardadas(), 0);

@@ -35,7 +35,7 @@ TEST(Reconexao, ConnectionShutDownByTheServerIsReopened) {
   const qlonglong antes = anexo(dm.Conexao());
   derruba(inst.openCurrent(), antes);
 
-  const std::exception_ptr erro = erroDe([&] { dm.consultaExercicio("SELECT * FROM CADCLI"); });
+  const std::exception_ptr erro = erroDe([&] { dm.queryExercise("SELECT * FROM CADCLI"); });
   ASSERT_TRUE(erro);
   EXPECT_EQ(erros::trataExcecao(erro), erros::Desfecho::Continua);
   ASSERT_EQ(tela.messages.size(), 1);
@@ -43,7 +43,7 @@ TEST(Reconexao, ConnectionShutDownByTheServerIsReopened) {
   EXPECT_EQ(tela.messages[0].title, QString("Atenção"));
 
   // The shared connection works again, on a new attachment.
-  EXPECT_EQ(dm.consultaExercicio("SELECT MEXER FROM CADCLI").value(0, "MEXER").toString(), QString("2018"));
+  EXPECT_EQ(dm.queryExercise("SELECT MEXER FROM CADCLI").value(0, "MEXER").toString(), QString("2018"));
   EXPECT_NE(anexo(dm.Conexao()), antes);
 }
 
@@ -74,7 +74,7 @@ TEST(Reconexao, DatabaseGoneEndsTheProgramAfterBothMessages) {
   inst.writeIni({{"Ano", "2030"}});
   derruba(inst.openCurrent(), anexo(dm.Conexao()));
 
-  const std::exception_ptr erro = erroDe([&] { dm.consultaExercicio("SELECT * FROM CADCLI"); });
+  const std::exception_ptr erro = erroDe([&] { dm.queryExercise("SELECT * FROM CADCLI"); });
   EXPECT_EQ(erros::trataExcecao(erro), erros::Desfecho::EncerraPrograma);
   ASSERT_EQ(tela.texts().size(), 2);
   EXPECT_EQ(tela.texts()[0], kFalha + kCaiu + "connection shutdown)");

@@ -67,7 +67,7 @@ class Geracao : public ::testing::Test {
   bool gera() {
     dm = std::make_unique<Tdm>();
     gerador = std::make_unique<TdmGeradorBimestral>(*dm);
-    gerador->setSeparadorDecimal(",");
+    gerador->setDecimalSeparator(",");
     return gerador->VERIFICA_TELA(tela) && gerador->GERA_ARQUIVO(tela);
   }
   QByteArray saida() const { return le(tela.caminho); }
@@ -345,11 +345,11 @@ TEST_F(Geracao, WriteFailureKeepsTheLinesButNeverReportsSuccess) {
   const qint64 limite = arquivo(kReceitas1).size() + 30;  // fails inside the first expense line
   dm = std::make_unique<Tdm>();
   gerador = std::make_unique<TdmGeradorBimestral>(*dm);
-  gerador->setSeparadorDecimal(",");
-  gerador->setAbridorArquivo([&](const QString&) { return std::make_unique<DispositivoCheio>(limite, &escrito); });
+  gerador->setDecimalSeparator(",");
+  gerador->setFileOpener([&](const QString&) { return std::make_unique<DispositivoCheio>(limite, &escrito); });
   ASSERT_TRUE(gerador->VERIFICA_TELA(tela));
   EXPECT_FALSE(gerador->GERA_ARQUIVO(tela));
-  EXPECT_TRUE(gerador->arquivoIncompleto());
+  EXPECT_TRUE(gerador->fileIncomplete());
   EXPECT_TRUE(completo.startsWith(escrito));
   EXPECT_TRUE(escrito.startsWith(arquivo(kReceitas1)));
   QStringList textos = screen.texts();
@@ -376,7 +376,7 @@ TEST_F(Geracao, DatabaseErrorMidRunEndsTheRunKeepingTheLinesWritten) {
   };
   dm = std::make_unique<Tdm>();
   gerador = std::make_unique<TdmGeradorBimestral>(*dm);
-  gerador->setSeparadorDecimal(",");
+  gerador->setDecimalSeparator(",");
   ASSERT_TRUE(gerador->VERIFICA_TELA(tela));
   EXPECT_ANY_THROW(gerador->GERA_ARQUIVO(tela));
   // The previous file stays; the lines written go to a file whose name says it is incomplete.

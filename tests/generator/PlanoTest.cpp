@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "Municipio.h"
+#include "LiteralPlan.h"
 #include "data/Tdm.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "platform/db/Firebird.h"
@@ -50,8 +51,8 @@ class Planos : public ::testing::TestWithParam<Familia> {
     screen.messages.clear();
     Tdm dm;
     TdmGeradorBimestral gerador(dm);
-    gerador.setSeparadorDecimal(",");
-    gerador.setPlanoLiteral(literal);
+    gerador.setDecimalSeparator(",");
+    if (literal) gerador.setReadingPlan(LiteralPlan::factory());
     Resultado r;
     fb::setStatementObserver([&](const fb::Statement& s) { r.despesaNivel += s.sql.contains("DESPESA_NIVEL"); });
     EXPECT_TRUE(gerador.VERIFICA_TELA(tela) && gerador.GERA_ARQUIVO(tela)) << screen.texts().join(" / ").toStdString();

@@ -81,8 +81,8 @@ TEST_F(GeracaoComRelatorios, RunWritesTheFourReportsAsValidPdf) {
   {
     Tdm dm;
     TdmGeradorBimestral gerador(dm);
-    gerador.setSeparadorDecimal(",");
-    gerador.setRelatorios(&pdf);
+    gerador.setDecimalSeparator(",");
+    gerador.setReports(&pdf);
     ASSERT_TRUE(gerador.VERIFICA_TELA(tela) && gerador.GERA_ARQUIVO(tela)) << screen.texts().join(" / ").toStdString();
   }
   EXPECT_EQ(screen.messages.last().text, QString("Arquivos Gerados Com Sucesso!"));
@@ -143,7 +143,7 @@ TEST_F(GeracaoComRelatorios, AnsweringNoWritesOnlyTheCheckReports) {
   RelatoriosEmPdf pdf(inst.root() + "relatorios");
   Tdm dm;
   TdmGeradorBimestral gerador(dm);
-  gerador.setRelatorios(&pdf);
+  gerador.setReports(&pdf);
   ASSERT_TRUE(gerador.VERIFICA_TELA(tela) && gerador.GERA_ARQUIVO(tela));
   const QDir dir(inst.root() + "relatorios");
   EXPECT_EQ(pdf.arquivos(), QStringList({dir.filePath("RECEITA.pdf"), dir.filePath("DESPESA.pdf")}));

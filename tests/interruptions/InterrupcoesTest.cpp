@@ -197,9 +197,6 @@ class ComandosLongos : public Interrupcoes, public ::testing::WithParamInterface
 // Each command is stopped while the engine runs its long statement (60 s of work left): it ends at once,
 // as interrupted, with nothing under the output's name and no temporary left.
 TEST_P(ComandosLongos, StopAtOnceWhileTheEngineRunsTheirStatement) {
-  // Through a server the cancel has not yet been seen to break off the slowed procedure in time: to be
-  // mended before this runs in the server pass.
-  if (inst.serverMode()) GTEST_SKIP() << "the cancel of a statement through a server is not verified yet";
   const Comando& c = GetParam();
   lentifica(c.procedimento, 60000);
   QSqlDatabase nossa = outroUsuario("observa");

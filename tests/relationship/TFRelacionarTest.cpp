@@ -276,9 +276,7 @@ TEST_F(JanelaRelacionar, AfterRelatingEverythingFromTheWindowsTheGeneratorRuns) 
 
 // Another user holds a row of the page in an open transaction: "&Salvar" waits the lock timeout, then the
 // window says who holds the row; nothing was saved and every change is still pending on the page.
-// Disabled: after the merge the window's save does not meet the other transaction's row in this fixture
-// (it saves at once); the command line's and the data-set layer's lock tests cover the bounded wait meanwhile.
-TEST_F(JanelaRelacionar, DISABLED_ASaveThatMeetsARowAnotherUserHoldsSaysWhoAndKeepsTheChanges) {
+TEST_F(JanelaRelacionar, ASaveThatMeetsARowAnotherUserHoldsSaysWhoAndKeepsTheChanges) {
   qputenv("QUAX_ESPERA_TRAVA", "1");
   TFRelacionar janela(*dm, TipoRelacao::Receita);
   janela.show();
@@ -287,8 +285,11 @@ TEST_F(JanelaRelacionar, DISABLED_ASaveThatMeetsARowAnotherUserHoldsSaysWhoAndKe
   janela.LimparTodosSIOPE1Click();
   const int pendentes = janela.relacao().linhas().changeCount();
   ASSERT_GT(pendentes, 1);
+  // The other user holds a row the save changes (one with a code, which "Limpar Todos" clears; a row
+  // without one is not written and holding it stops nothing): the last in the order the save goes, so that
+  // the rows before it are written first and have to be undone.
+  ASSERT_NE(receita(4), "null");
   fb::WriteTransaction outroUsuario(municipio->atual);
-  // The last of the rows the page changes, in the order the save goes: the rows before it are saved first.
   ASSERT_EQ(outroUsuario.execute("UPDATE RECDIS SET CONTA_SIOPE = CONTA_SIOPE WHERE FICHA = 4"), 1);
   tela.messages.clear();
   try {
@@ -302,7 +303,11 @@ TEST_F(JanelaRelacionar, DISABLED_ASaveThatMeetsARowAnotherUserHoldsSaysWhoAndKe
   EXPECT_EQ(tela.messages[0].icon, ui::Icon::Warning);
   EXPECT_TRUE(tela.messages[0].text.startsWith("Outro usuário está alterando os mesmos registros")) << tela.texts().join('\n').toStdString();
   EXPECT_TRUE(tela.messages[0].text.contains("as alterações continuam pendentes")) << tela.texts().join('\n').toStdString();
-  EXPECT_TRUE(tela.messages[0].text.contains("Quem está com os registros: ")) << tela.texts().join('\n').toStdString();
+  EXPECT_TRUE(tela.messages[0].text.contains("depois de esperar 1 segundo, não foi feita")) << tela.texts().join('\n').toStdString();
+  // Who: this test's own process holds the row, embedded or through a server.
+  EXPECT_TRUE(tela.messages[0].text.contains("Quem está com os registros: usuário ")) << tela.texts().join('\n').toStdString();
+  EXPECT_TRUE(tela.messages[0].text.contains(QString(" (processo %1)").arg(QCoreApplication::applicationPid())))
+      << tela.texts().join('\n').toStdString();
   EXPECT_EQ(janela.relacao().linhas().changeCount(), pendentes);
   outroUsuario.rollback();
   EXPECT_EQ(receita(1), antes);  // rows saved before the wait were undone with the rest

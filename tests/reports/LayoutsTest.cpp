@@ -253,8 +253,8 @@ TEST_F(Layouts, FooterStampOnlyWhenTheClientAsksForIt) {
 
   fb::exec(inst.openCurrent(), "UPDATE CADCLI SET DATAHORAREL = 'S'");
   fb::exec(inst.openCurrent(), "INSERT INTO VERSAO (NROSCRIPT) VALUES (412)");
-  dm.abreCliente();
-  Tdm::setUsuario("MARIA");
+  dm.reloadMunicipality();
+  Tdm::setUser("MARIA");
   dmRelatorios.CarregarLayoutPadrao(kForm, relatorio);
   dmRelatorios.CarregarLayoutPadrao(kForm, relatorio);  // stamped again in place, not twice
   EXPECT_EQ(relatorio.pageFooter().height, 10);

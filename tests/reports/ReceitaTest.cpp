@@ -27,7 +27,7 @@ class Receita : public ::testing::Test {
   void SetUp() override {
     municipio_receita::grava(inst);
     report::setScreenDevice([this](report::Report&, const report::Document& d) { impresso = d.textLines(); });
-    Tdm::setNivelReceita(7);
+    Tdm::setRevenueLevel(7);
   }
   void TearDown() override { report::setScreenDevice({}); }
 
@@ -88,7 +88,7 @@ TEST_F(Receita, TheLastLevelShowsTheFichaAndHeadsTheColumn) {
             "3 | 1113.01.00.00 | " + linhaDeTotais(soma([](const Ficha& f) { return f.ficha == 3; })));
 
   // Levels above the count sort and break but print no header; a shown level below it heads "CODIGO".
-  Tdm::setNivelReceita(3);
+  Tdm::setRevenueLevel(3);
   ASSERT_EQ(receita.Imprimir(escolhas({"N1", "N2", "N5"})), Recusa::Nenhuma);
   EXPECT_TRUE(linha("1112.01").isEmpty());
   EXPECT_FALSE(linha("11 | IMPOSTOS").isEmpty());

@@ -22,11 +22,11 @@ Component& rotulo(Band& b, const QString& nome, const QString& texto, const QRec
 }  // namespace
 
 EntidadeRelatorio entidadeDoCliente(Tdm& dm) {
-  dm.abreCliente();
+  dm.reloadMunicipality();
   EntidadeRelatorio e;
-  e.nome = dm.cliente(QStringLiteral("CLNT1")).toString().trimmed();
-  e.endereco = dm.cliente(QStringLiteral("ENDERE")).toString().trimmed();
-  e.cnpj = dm.cliente(QStringLiteral("CGC")).toString().trimmed();
+  e.nome = dm.municipality(QStringLiteral("CLNT1")).toString().trimmed();
+  e.endereco = dm.municipality(QStringLiteral("ENDERE")).toString().trimmed();
+  e.cnpj = dm.municipality(QStringLiteral("CGC")).toString().trimmed();
   return e;
 }
 

@@ -1,6 +1,6 @@
 #include "generator/relatorios/RelatorioVerificacao.h"
 
-#include "generator/Verificacao.h"
+#include "generator/PreflightCheck.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/report/DataSetPipeline.h"
 
@@ -27,18 +27,18 @@ Component& longo(Component& c) {
 
 }  // namespace
 
-void dadosDaVerificacao(const QList<Pendencia>& pendencias, ClientDataSet& dados, const QList<Pendencia>& avisos) {
+void dadosDaVerificacao(const QList<Blocker>& pendencias, ClientDataSet& dados, const QList<Blocker>& avisos) {
   dados.setFieldDefs({FieldDef(QStringLiteral("ORDEM"), FieldType::Int32),
                       FieldDef(QStringLiteral("PENDENCIA"), FieldType::String, 600),
                       FieldDef(QStringLiteral("CORRECAO"), FieldType::String, 600),
                       FieldDef(QStringLiteral("REGISTRO"), FieldType::String, 300)});
   dados.createDataSet();
-  const auto acrescenta = [&](const QList<Pendencia>& lista, const QString& prefixo, int primeira) {
+  const auto acrescenta = [&](const QList<Blocker>& lista, const QString& prefixo, int primeira) {
     for (int i = 0; i < lista.size(); ++i) {
-      const Pendencia& p = lista[i];
-      const QString pendencia = prefixo + QString::number(i + 1) + ". " + textoUmaLinha(p.mensagem);
-      const QString correcao = "O que fazer: " + p.correcao;
-      const QStringList registros = p.registros.isEmpty() ? QStringList{QString()} : p.registros;
+      const Blocker& p = lista[i];
+      const QString pendencia = prefixo + QString::number(i + 1) + ". " + oneLine(p.message);
+      const QString correcao = "O que fazer: " + p.remedy;
+      const QStringList registros = p.records.isEmpty() ? QStringList{QString()} : p.records;
       for (const QString& r : registros) dados.appendRecord({primeira + i, pendencia, correcao, r});
     }
   };

@@ -1,6 +1,6 @@
 #include "generator/relatorios/RelatoriosDoGerador.h"
 
-#include "generator/Verificacao.h"
+#include "generator/PreflightCheck.h"
 #include "generator/relatorios/RelatorioVerificacao.h"
 #include "generator/relatorios/RelatoriosSiope.h"
 #include "platform/dataset/ClientDataSet.h"
@@ -42,11 +42,11 @@ void RelatoriosDoGerador::conferenciaDespesa(ClientDataSet& dados, const QString
   produz(QStringLiteral("DESPESA"), [&] { return relatorios::conferenciaDespesa(dados, anos); });
 }
 
-void RelatoriosDoGerador::verificacao(const QList<Pendencia>& pendencias, const QList<Pendencia>& avisos,
+void RelatoriosDoGerador::verificacao(const QList<Blocker>& pendencias, const QList<Blocker>& avisos,
                                       const QString& escolhas) {
   ClientDataSet dados(QStringLiteral("cdsVerificacao"));
   relatorios::dadosDaVerificacao(pendencias, dados, avisos);
   produz(QStringLiteral("VERIFICACAO"), [&] {
-    return relatorios::relatorioVerificacao(dados, escolhas, resumoDasPendencias(pendencias, avisos));
+    return relatorios::relatorioVerificacao(dados, escolhas, blockerSummary(pendencias, avisos));
   });
 }

@@ -15,7 +15,7 @@ class RelatoriosDoGerador : public RelatoriosGeracao {
   void despesasNaoImportadas(ClientDataSet& dados, const QStringList& anos) override;
   void conferenciaReceita(ClientDataSet& dados, const QStringList& legendas) override;
   void conferenciaDespesa(ClientDataSet& dados, const QStringList& anos) override;
-  void verificacao(const QList<Pendencia>& pendencias, const QList<Pendencia>& avisos,
+  void verificacao(const QList<Blocker>& pendencias, const QList<Blocker>& avisos,
                    const QString& escolhas) override;
 
   // Messages of the reports that could not be produced, in order.

@@ -196,11 +196,11 @@ QString LockHolder::description() const {
 
 static QString lockConflictText(const LockHolder& holder, int waitedSeconds) {
   return QStringLiteral(
-             "Outro usuário está alterando os mesmos registros e a gravação, depois de esperar %1 segundos, não "
+             "Outro usuário está alterando os mesmos registros e a gravação, depois de esperar %1, não "
              "foi feita: nada foi gravado (a gravação foi desfeita por inteiro) e as alterações continuam "
              "pendentes.\r\n\r\nQuem está com os registros: %2.\r\n\r\nPeça que essa pessoa conclua ou cancele "
              "o que está fazendo e grave novamente.")
-      .arg(waitedSeconds)
+      .arg(waitedSeconds == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(waitedSeconds))
       .arg(holder.description());
 }
 

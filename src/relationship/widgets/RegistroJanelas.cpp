@@ -51,8 +51,8 @@ ui::WindowResult pesquisa(const QString& nome, std::function<Janela*(Tdm&)> cria
 }
 
 int anoDoExercicio(Tdm& dm) {
-  dm.abreCliente();
-  return dm.cliente(QStringLiteral("MEXER")).toString().trimmed().toInt();
+  dm.reloadMunicipality();
+  return dm.municipality(QStringLiteral("MEXER")).toString().trimmed().toInt();
 }
 
 }  // namespace

@@ -365,7 +365,7 @@ void TfrmconsolidacaoDespesaCat1::showEvent(QShowEvent* event) {
 void TfrmconsolidacaoDespesaCat1::FormShow() {
   ckReserva->setChecked(relatorio_.FormShow());
   setWindowTitle(QStringLiteral("Contas (") + funcoes::VersaoPrograma() + ')');
-  dm_.abreCliente();
+  dm_.reloadMunicipality();
   preencheMarcavel(ckFonCodigo, pesquisasdespesa::itensFonCodigo(dm_));
   btnLogImp->setEnabled(ui::hasWindow(QStringLiteral("TfrmLogImp")));
 }

@@ -161,7 +161,7 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(Tdm& dm, QWidget*
   btncancel = rodapeJanela.btncancel;
 
   // FormCreate: the budget-record types of the revenue records.
-  const RowSet tiposFicha = dm_.consultaExercicio(QStringLiteral("SELECT DISTINCT TIPO FROM RECDIS"));
+  const RowSet tiposFicha = dm_.queryExercise(QStringLiteral("SELECT DISTINCT TIPO FROM RECDIS"));
   for (const QVariantList& linha : tiposFicha.rows) adicionaMarcavel(ENS, linha.value(0).toString());
 
   auto* escopos = new QButtonGroup(this);
@@ -216,14 +216,14 @@ void TfrmconsolidacaocomparaReceita::showEvent(QShowEvent* event) {
 
 void TfrmconsolidacaocomparaReceita::FormShow() {
   setWindowTitle(QStringLiteral("Contas (") + funcoes::VersaoPrograma() + QStringLiteral(")"));
-  dm_.abreCliente();
+  dm_.reloadMunicipality();
   ckFonCodigo->clear();
   const RowSet fontes = dm_.cdsfoncodigo();
   for (int i = 0; i < fontes.rows.size(); ++i)
     adicionaMarcavel(ckFonCodigo, fontes.value(i, QStringLiteral("FONCODIGO")).toString() + QStringLiteral("-") +
                                       fontes.value(i, QStringLiteral("FONCODIGODESC")).toString().left(50));
   // The entity's revenue mask, written with zeros, becomes the code field's mask.
-  const QString mascara = dm_.cliente(QStringLiteral("MASCARA_RECEITA")).toString().trimmed();
+  const QString mascara = dm_.municipality(QStringLiteral("MASCARA_RECEITA")).toString().trimmed();
   if (!mascara.isEmpty()) edcategoria->setInputMask(QString(mascara).replace(QLatin1Char('0'), QLatin1Char('9')) +
                                                     QStringLiteral(";_"));
   categoriaVazia_ = textoMascarado(edcategoria);
@@ -238,7 +238,7 @@ void TfrmconsolidacaocomparaReceita::REntidadeClick() {
 void TfrmconsolidacaocomparaReceita::editempresaExit() {
   LABELEMPRESA->clear();
   if (editempresa->text().trimmed().isEmpty()) return;
-  const RowSet r = dm_.consultaExercicio(QStringLiteral("select nome from TABEMPRESA where empresa = ?"),
+  const RowSet r = dm_.queryExercise(QStringLiteral("select nome from TABEMPRESA where empresa = ?"),
                                          {editempresa->text().trimmed().toInt()});
   if (!r.isEmpty()) {
     LABELEMPRESA->setText(r.value(0, QStringLiteral("NOME")).toString());
@@ -256,7 +256,7 @@ void TfrmconsolidacaocomparaReceita::editempresaExit() {
 void TfrmconsolidacaocomparaReceita::edgrupoExit() {
   LBLGRUPO->clear();
   if (edgrupo->text().trimmed().isEmpty()) return;
-  const RowSet r = dm_.consultaExercicio(QStringLiteral("select descricao from TABEMPGRUPO where GRUPO = ?"),
+  const RowSet r = dm_.queryExercise(QStringLiteral("select descricao from TABEMPGRUPO where GRUPO = ?"),
                                          {edgrupo->text().trimmed().toInt()});
   if (!r.isEmpty()) {
     LBLGRUPO->setText(r.value(0, QStringLiteral("DESCRICAO")).toString());
@@ -271,7 +271,7 @@ void TfrmconsolidacaocomparaReceita::edgrupoExit() {
 void TfrmconsolidacaocomparaReceita::EdFonteSTNExit() {
   const QString texto = EdFonteSTN->text().trimmed();
   if (texto.isEmpty()) return;
-  const RowSet r = dm_.consultaExercicio(QStringLiteral("select FONTE_STN from FONTE_STN where FONTE_STN = ?"), {texto});
+  const RowSet r = dm_.queryExercise(QStringLiteral("select FONTE_STN from FONTE_STN where FONTE_STN = ?"), {texto});
   if (!r.isEmpty()) return;
   EdFonteSTN->clear();
   const ui::WindowResult escolha = ui::port().openWindow({QStringLiteral("TFrmFonteSTN"), {}});

@@ -1,6 +1,6 @@
 // siope-capturas: pictures of the program for the documentation. Starts the program on an installation
 // (e.g. the demo one), saves the main window, the side-bar button under the mouse, the Portuguese save
-// dialog of the generation window, a generation run, the check of a run in the report preview and the field list of the expense-field relationship.
+// dialog of the generation window, a generation run in progress and after it, the check of a run in the report preview and the field list of the expense-field relationship.
 // The pictures are taken from the screen, with the window manager's frames and titles, so run it under a
 // window manager:
 //   xvfb-run -s "-screen 0 1400x900x24" sh -c 'openbox & sleep 1; siope-capturas PASTA_INI PASTA [BIMESTRE]'
@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
@@ -97,7 +98,13 @@ int main(int argc, char** argv) {
 
   janela->cboReferencia->setCurrentIndex(bimestre - 1);
   janela->edCaminho->setText(QDir::temp().filePath(QStringLiteral("SIOPE_%1_BIMESTRE.csv").arg(bimestre)));
+  // A run in progress ("Cancelar" enabled), slowed down at each step so that the picture catches it.
+  janela->setRunHook([](Tdm&, const QString&) { QThread::msleep(400); });
+  QTimer::singleShot(900, [&] {
+    if (janela->ocupado()) ok = salva(principal, destino.filePath(QStringLiteral("generation-running.png"))) && ok;
+  });
   janela->btnGeraArq->click();
+  janela->setRunHook({});
   espera(300);
   ok = salva(principal, destino.filePath(QStringLiteral("generation.png"))) && ok;
 

@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -29,6 +31,10 @@ namespace {
 
 // Answers every save dialog the program opens with the next name of `nomes` (cancels when none is left),
 // and confirms replacing an existing file; records the name each dialog proposed.
+// Each answer is given after the poll has returned: the dialog's accept() asks "replace it?" in a box of
+// its own, and a timer does not fire again while its own slot runs, so a box opened inside the poll would
+// never be answered (the test hung there). The dialog answered is held by a guarded pointer: the static
+// dialog functions build a new dialog for each question, often at the address of the one before.
 class Respostas {
  public:
   explicit Respostas(QStringList nomes) : nomes_(std::move(nomes)) {
@@ -42,7 +48,7 @@ class Respostas {
   void responde() {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* caixa = qobject_cast<QMessageBox*>(modal)) {  // "already exists. Replace it?"
-      if (QAbstractButton* sim = caixa->button(QMessageBox::Yes)) sim->click();
+      if (QAbstractButton* sim = caixa->button(QMessageBox::Yes)) QTimer::singleShot(0, sim, &QAbstractButton::click);
       return;
     }
     auto* dialogo = qobject_cast<QFileDialog*>(modal);
@@ -50,15 +56,25 @@ class Respostas {
     ultimo_ = dialogo;
     propostos << dialogo->selectedFiles().value(0);
     if (nomes_.isEmpty()) {
-      dialogo->reject();
+      QTimer::singleShot(0, dialogo, &QDialog::reject);
       return;
     }
-    dialogo->selectFile(nomes_.takeFirst());
-    static_cast<QDialog*>(dialogo)->accept();  // QFileDialog keeps accept() protected
+    // The name is typed into the name box, as a person does: selectFile() leaves the box as it is while
+    // the box has the focus.
+    QTimer::singleShot(0, dialogo, [dialogo, nome = nomes_.takeFirst()] {
+      auto* caixaNome = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!caixaNome) {
+        ADD_FAILURE() << "the save dialog has no name box";
+        dialogo->reject();
+        return;
+      }
+      caixaNome->setText(nome);
+      static_cast<QDialog*>(dialogo)->accept();  // protected in QFileDialog
+    });
   }
   QStringList nomes_;
   QTimer timer_;
-  QFileDialog* ultimo_ = nullptr;
+  QPointer<QFileDialog> ultimo_;
 };
 
 class SaidaEscolhida : public ::testing::Test {
@@ -87,9 +103,7 @@ class SaidaEscolhida : public ::testing::Test {
   ui::ScopedPort porta{&tela};
 };
 
-// Disabled: on the offscreen platform the scripted answers never reach the file dialog and the test
-// waits until its time limit; to be mended before it is switched on again.
-TEST_F(SaidaEscolhida, DISABLED_PreviewExportsAskAgainForARefusedName) {
+TEST_F(SaidaEscolhida, PreviewExportsAskAgainForARefusedName) {
   PreviewWindow janela(relatorio, layout(relatorio));
   for (const char* extensao : {"pdf", "xlsx"}) {
     SCOPED_TRACE(extensao);
@@ -110,9 +124,7 @@ TEST_F(SaidaEscolhida, DISABLED_PreviewExportsAskAgainForARefusedName) {
   }
 }
 
-// Disabled: on the offscreen platform the scripted answers never reach the file dialog and the test
-// waits until its time limit; to be mended before it is switched on again.
-TEST_F(SaidaEscolhida, DISABLED_DesignerSavesALayoutFileOnlyWhereTheGuardAllows) {
+TEST_F(SaidaEscolhida, DesignerSavesALayoutFileOnlyWhereTheGuardAllows) {
   DesignerWindow janela(relatorio);
   {
     Respostas respostas({dir.filePath("PROIBIDO.RTM")});  // then cancelled

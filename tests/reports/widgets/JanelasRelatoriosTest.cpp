@@ -42,7 +42,7 @@ class Janelas : public ::testing::Test {
   void SetUp() override {
     grava(inst);
     report::setScreenDevice([this](report::Report&, const report::Document& d) { impresso = d.textLines(); });
-    Tdm::setNivelReceita(7);
+    Tdm::setRevenueLevel(7);
   }
   void TearDown() override { report::setScreenDevice({}); }
 
@@ -56,14 +56,14 @@ class Janelas : public ::testing::Test {
 TEST_F(Janelas, RevenueWindowPrintsWhatItsControlsSay) {
   // The entity's revenue mask, written with zeros, becomes the code field's mask.
   inst.exec(inst.openCurrent(), "UPDATE CADCLI SET MASCARA_RECEITA = '0.0.0.0.00.00'");
-  dm.abreCliente();
+  dm.reloadMunicipality();
   {
     TfrmconsolidacaocomparaReceita outra(dm);
     outra.FormShow();
     EXPECT_EQ(outra.edcategoria->inputMask(), QString("9.9.9.9.99.99;_"));
   }
   inst.exec(inst.openCurrent(), "UPDATE CADCLI SET MASCARA_RECEITA = '0000.00.00.00'");
-  dm.abreCliente();
+  dm.reloadMunicipality();
   TfrmconsolidacaocomparaReceita janela(dm);
   janela.FormShow();
   EXPECT_EQ(janela.windowTitle(), "Contas (" + QString(QUAX_VERSAO) + ")");

@@ -7,15 +7,15 @@
 #include "data/Tdm.h"
 #include "generator/Checagens.h"
 #include "generator/TdmGeradorBimestral.h"
-#include "generator/Verificacao.h"
+#include "generator/PreflightCheck.h"
 #include "platform/db/Firebird.h"
 #include "platform/ui/UserInterface.h"
 
 namespace {
 
-QStringList mensagens(const QList<Pendencia>& pendencias) {
+QStringList mensagens(const QList<Blocker>& pendencias) {
   QStringList m;
-  for (const Pendencia& p : pendencias) m << p.mensagem;
+  for (const Blocker& p : pendencias) m << p.message;
   return m;
 }
 
@@ -39,10 +39,10 @@ class Verificar : public ::testing::Test {
     municipio->completo();
     tela.caminho = inst.root() + "SIOPE.csv";
   }
-  QList<Pendencia> verifica() {
+  QList<Blocker> verifica() {
     dm = std::make_unique<Tdm>();
-    Verificacao verificacao(*dm);
-    return verificacao.executa(tela, true);
+    PreflightCheck verificacao(*dm);
+    return verificacao.run(tela, true);
   }
   bool gera() {
     gerador.reset();
@@ -112,7 +112,7 @@ TEST_F(Verificar, ACleanInstallationHasNoBlockerAndTheCheckWritesNothing) {
   }
   EXPECT_TRUE(screen.messages.isEmpty());
   EXPECT_TRUE(screen.windows.isEmpty());
-  EXPECT_EQ(textoDasPendencias({}), kSemPendencias + '\n');
+  EXPECT_EQ(blockersText({}), kNoBlockers + '\n');
 }
 
 TEST_F(Verificar, ListsEveryBlockerWithTheRecordsInvolvedAndWhereToMendIt) {
@@ -124,7 +124,7 @@ TEST_F(Verificar, ListsEveryBlockerWithTheRecordsInvolvedAndWhereToMendIt) {
   municipio->sql(municipio->seguinte, "UPDATE TABCATEC SET CONTA_SIOPE = '' WHERE CATEC = '3.1.90.11.00'");
   const QStringList antes = arquivos(inst.root());
 
-  const QList<Pendencia> p = verifica();
+  const QList<Blocker> p = verifica();
   QStringList esperadas;
   for (const Bloqueio& b : todos) esperadas << b.mensagem;
   ASSERT_EQ(mensagens(p), esperadas);
@@ -132,14 +132,14 @@ TEST_F(Verificar, ListsEveryBlockerWithTheRecordsInvolvedAndWhereToMendIt) {
   EXPECT_TRUE(screen.windows.isEmpty());
   EXPECT_EQ(arquivos(inst.root()), antes);
 
-  EXPECT_EQ(p[1].registros,
+  EXPECT_EQ(p[1].records,
             QStringList({"Ficha 109 - Subfunção 366 - Categoria 3.3.90.39.00 - Outros Serviços; Pessoa Jurídica"}));
-  EXPECT_EQ(p[4].registros, QStringList({"Ficha 108 - 12.365.0001.2001 - Tipo EI"}));
-  EXPECT_EQ(p[5].registros, QStringList({"Receita 1113.03.0.1 - Ficha 4 - ITBI"}));
-  EXPECT_EQ(p[6].registros, QStringList({"Dedução 9510.01.0.2 da receita 1112.01.0.1 - Ficha 4 - IPTU"}));
-  EXPECT_EQ(p[7].registros, QStringList({"Categoria 3.1.90.11.00 - Vencimentos e Vantagens Fixas - Fichas: 201, 211",
+  EXPECT_EQ(p[4].records, QStringList({"Ficha 108 - 12.365.0001.2001 - Tipo EI"}));
+  EXPECT_EQ(p[5].records, QStringList({"Receita 1113.03.0.1 - Ficha 4 - ITBI"}));
+  EXPECT_EQ(p[6].records, QStringList({"Dedução 9510.01.0.2 da receita 1112.01.0.1 - Ficha 4 - IPTU"}));
+  EXPECT_EQ(p[7].records, QStringList({"Categoria 3.1.90.11.00 - Vencimentos e Vantagens Fixas - Fichas: 201, 211",
                                          "Categoria 3.1.90.14.00 - Diárias - Fichas: 202"}));
-  EXPECT_EQ(p[8].registros, QStringList({"Arquivo " + inst.tabdefFolder() + "SIOPE_DESPESA_2017.XML"}));
+  EXPECT_EQ(p[8].records, QStringList({"Arquivo " + inst.tabdefFolder() + "SIOPE_DESPESA_2017.XML"}));
 
   // Each says where it is mended.
   const QStringList onde = {"Entidade Contábil:",
@@ -151,9 +151,9 @@ TEST_F(Verificar, ListsEveryBlockerWithTheRecordsInvolvedAndWhereToMendIt) {
                             "\"Relacionamento da Receita de Dedução Adm Direta\", aba \"Bimestral/Anual - Exercicio Atual\"",
                             "\"Relacionamento da Despesa Adm Direta\", aba \"Anual - Exercicio Seguinte (Valores Orçados)\"",
                             "Arquivos Auxiliares (Tabdef)"};
-  for (int i = 0; i < p.size(); ++i) EXPECT_TRUE(p[i].correcao.contains(onde[i])) << p[i].correcao.toStdString();
+  for (int i = 0; i < p.size(); ++i) EXPECT_TRUE(p[i].remedy.contains(onde[i])) << p[i].remedy.toStdString();
 
-  const QString texto = textoDasPendencias(p);
+  const QString texto = blockersText(p);
   EXPECT_TRUE(texto.startsWith("9 pendências impedem a geração do arquivo do SIOPE.\n")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("\n2. " + checagens::kFichas366SemCampo + "\n   - Ficha 109 - Subfunção 366"));
 }
@@ -168,7 +168,7 @@ TEST_F(Verificar, SuccessiveRunsRefuseExactlyTheNextBlockerListed) {
 
   QStringList recusas;
   for (int volta = 0; volta <= todos.size(); ++volta) {
-    const QList<Pendencia> pendencias = verifica();
+    const QList<Blocker> pendencias = verifica();
     screen.messages.clear();
     screen.windows.clear();
     const bool gerou = gera();
@@ -176,13 +176,13 @@ TEST_F(Verificar, SuccessiveRunsRefuseExactlyTheNextBlockerListed) {
       EXPECT_TRUE(gerou) << screen.texts().join(" / ").toStdString();
       break;
     }
-    ASSERT_FALSE(gerou) << pendencias.first().mensagem.toStdString();
+    ASSERT_FALSE(gerou) << pendencias.first().message.toStdString();
     const QStringList vistas = screen.texts();
-    EXPECT_TRUE(vistas.contains(pendencias.first().mensagem)) << vistas.join(" / ").toStdString();
-    for (const Pendencia& outra : pendencias.mid(1)) EXPECT_FALSE(vistas.contains(outra.mensagem));
-    recusas << pendencias.first().mensagem;
+    EXPECT_TRUE(vistas.contains(pendencias.first().message)) << vistas.join(" / ").toStdString();
+    for (const Blocker& outra : pendencias.mid(1)) EXPECT_FALSE(vistas.contains(outra.message));
+    recusas << pendencias.first().message;
     for (const Bloqueio& b : todos)
-      if (b.mensagem == pendencias.first().mensagem) b.corrige(*this);
+      if (b.mensagem == pendencias.first().message) b.corrige(*this);
   }
   QStringList esperadas;
   for (const Bloqueio& b : todos) esperadas << b.mensagem;
@@ -195,10 +195,10 @@ TEST_F(Verificar, WithoutTheFollowingYearItsChecksGiveWayToThatBlocker) {
   QFile::remove(inst.baseFolder() + "ARQ2019/QUAX2019.FDB");
   municipio->sql(municipio->atual, "UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 4");
   tela.indice = 5;
-  const QList<Pendencia> p = verifica();
+  const QList<Blocker> p = verifica();
   ASSERT_EQ(p.size(), 2);
-  EXPECT_EQ(p[0].mensagem, QString("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual."));
-  EXPECT_TRUE(p[1].mensagem.startsWith("Não foi encontrado a Base de dados do Exercicio Seguinte (2019)"));
+  EXPECT_EQ(p[0].message, QString("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual."));
+  EXPECT_TRUE(p[1].message.startsWith("Não foi encontrado a Base de dados do Exercicio Seguinte (2019)"));
   EXPECT_TRUE(screen.messages.isEmpty());
 
   tela.indice = 4;  // only the annual run needs it

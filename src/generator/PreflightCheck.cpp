@@ -1,4 +1,4 @@
-#include "generator/Verificacao.h"
+#include "generator/PreflightCheck.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -83,31 +83,31 @@ QStringList registrosDoRelacionamento(QSqlDatabase db, const checagens::Relacion
 
 }  // namespace
 
-Verificacao::Verificacao(Tdm& dm) : dm_(dm) {
-  conexaoSeg_ = QStringLiteral("VerificacaoConexaoSeg-%1").arg(reinterpret_cast<quintptr>(this));
+PreflightCheck::PreflightCheck(Tdm& dm) : dm_(dm) {
+  followingConnection_ = QStringLiteral("VerificacaoConexaoSeg-%1").arg(reinterpret_cast<quintptr>(this));
 }
 
-Verificacao::~Verificacao() { fb::close(conexaoSeg_); }
+PreflightCheck::~PreflightCheck() { fb::close(followingConnection_); }
 
-QList<Pendencia> Verificacao::executa(const TTela& tela, bool comArquivo) {
-  QList<Pendencia> pendencias;
-  avisos_.clear();
+QList<Blocker> PreflightCheck::run(const TTela& tela, bool withFile) {
+  QList<Blocker> pendencias;
+  warnings_.clear();
   const bool receitas = tela.MARCADO(QStringLiteral("chReceitas"));
   const bool despesas = tela.MARCADO(QStringLiteral("chDespesas"));
   const bool anual = tela.PEGA_INDEX(QStringLiteral("cboReferencia")) == 5;
 
-  const QList<checagens::RecusaDeEntrada> recusas = checagens::entradas(dm_, tela, comArquivo);
+  const QList<checagens::RecusaDeEntrada> recusas = checagens::entradas(dm_, tela, withFile);
   for (const checagens::RecusaDeEntrada& r : recusas)
     pendencias.append({r.mensagem, {}, correcaoDaEntrada(r.foco)});
 
   if (despesas) {
     const RowSet fichas = checagens::fichas366SemCampo(dm_);
     if (!fichas.isEmpty()) {
-      Pendencia p{checagens::kFichas366SemCampo, {},
+      Blocker p{checagens::kFichas366SemCampo, {},
                   "Relacione um campo do SIOPE a cada ficha listada: " + kRelacionamento +
                       "\"Relacionamento dos Campos da Despesa no SIOPE\"."};
       for (int i = 0; i < fichas.rows.size(); ++i)
-        p.registros << "Ficha " + texto(fichas.value(i, "FICHA")) + " - Subfunção " + texto(fichas.value(i, "SUBFUNCAO")) +
+        p.records << "Ficha " + texto(fichas.value(i, "FICHA")) + " - Subfunção " + texto(fichas.value(i, "SUBFUNCAO")) +
                            " - Categoria " + texto(fichas.value(i, "CATEC")) + " - " + texto(fichas.value(i, "NOME"));
       pendencias << p;
     }
@@ -133,19 +133,19 @@ QList<Pendencia> Verificacao::executa(const TTela& tela, bool comArquivo) {
     const QString empresa = tela.PEGA_TEXTO(QStringLiteral("edEmpresa")).trimmed();
     const std::optional<qint64> entidade = empresa.isEmpty() ? std::nullopt : std::optional<qint64>(empresa.toLongLong());
     const Periodo periodo =
-        Periodo::doBimestre(tela.PEGA_TEXTO(QStringLiteral("cboReferencia")), dm_.exercicio().toInt());
+        Periodo::doBimestre(tela.PEGA_TEXTO(QStringLiteral("cboReferencia")), dm_.exercise().toInt());
     if (const QStringList fichas = checagens::fichas365SemMarca(dm_, periodo, entidade); !fichas.isEmpty())
-      avisos_.append({checagens::kInfantilSemMarca, fichas, checagens::kCorrecaoInfantilSemMarca});
+      warnings_.append({checagens::kInfantilSemMarca, fichas, checagens::kCorrecaoInfantilSemMarca});
   }
 
   {
-    const RowSet fichas = dm_.consultaExercicio(statements::unclassifiedInfantEducationRecords());
+    const RowSet fichas = dm_.queryExercise(statements::unclassifiedInfantEducationRecords());
     if (!fichas.isEmpty()) {
-      Pendencia p{checagens::kInfantilSemClasse, {},
+      Blocker p{checagens::kInfantilSemClasse, {},
                   "Marque cada ficha listada como Creche ou Pré-Escola: " + kParametros +
                       "\"Configuração da Função 365 (Creche/Pré-Escola)\"."};
       for (int i = 0; i < fichas.rows.size(); ++i)
-        p.registros << "Ficha " + texto(fichas.value(i, "FICHA")) + " - " + texto(fichas.value(i, "CFPRO")) + " - Tipo " +
+        p.records << "Ficha " + texto(fichas.value(i, "FICHA")) + " - " + texto(fichas.value(i, "CFPRO")) + " - Tipo " +
                            texto(fichas.value(i, "TIPO"));
       pendencias << p;
     }
@@ -153,14 +153,14 @@ QList<Pendencia> Verificacao::executa(const TTela& tela, bool comArquivo) {
 
   // The relationship of the codes, on the following year's database too in the annual run; without that
   // database its checks cannot be made, and the run stops there.
-  const QString filtroContas = entidade::RETORNA_FILTROCONTAS_RE(dm_.est());
-  const QString filtroDeducoes = entidade::RETORNA_FILTROCONTAS_REF(dm_.est());
+  const QString filtroContas = entidade::RETORNA_FILTROCONTAS_RE(dm_.state());
+  const QString filtroDeducoes = entidade::RETORNA_FILTROCONTAS_REF(dm_.state());
   bool seguinteFalta = false;
   for (const checagens::Relacionamento& r : checagens::relacionamentos(receitas, despesas, anual)) {
     QSqlDatabase db = dm_.Conexao();
     if (r.seguinte) {
       if (seguinteFalta) continue;
-      if (!QSqlDatabase::database(conexaoSeg_, false).isOpen()) {
+      if (!QSqlDatabase::database(followingConnection_, false).isOpen()) {
         if (const conexoes::FaltaSeguinte falta = conexoes::faltaExercicioSeguinte(conexoes::AvisoSeguinte::Informacao);
             falta.falta()) {
           seguinteFalta = true;
@@ -170,9 +170,9 @@ QList<Pendencia> Verificacao::executa(const TTela& tela, bool comArquivo) {
                                             "só os bimestres 1 a 5 podem ser gerados.")});
           continue;
         }
-        conexoes::abreExercicioSeguinte(conexaoSeg_, conexoes::AvisoSeguinte::Informacao);
+        conexoes::abreExercicioSeguinte(followingConnection_, conexoes::AvisoSeguinte::Informacao);
       }
-      db = QSqlDatabase::database(conexaoSeg_, false);
+      db = QSqlDatabase::database(followingConnection_, false);
     }
     const QStringList registros = registrosDoRelacionamento(db, r, filtroContas, filtroDeducoes);
     if (!registros.isEmpty()) pendencias.append({checagens::mensagem(r), registros, correcaoDoRelacionamento(r)});
@@ -197,7 +197,7 @@ QList<Pendencia> Verificacao::executa(const TTela& tela, bool comArquivo) {
   return pendencias;
 }
 
-QString escolhasDaTela(const TTela& tela) {
+QString choicesText(const TTela& tela) {
   const bool receitas = tela.MARCADO(QStringLiteral("chReceitas"));
   const bool despesas = tela.MARCADO(QStringLiteral("chDespesas"));
   const QString empresa = tela.PEGA_TEXTO(QStringLiteral("edEmpresa")).trimmed();
@@ -209,10 +209,10 @@ QString escolhasDaTela(const TTela& tela) {
          " - Entidade: " + (empresa.isEmpty() ? QStringLiteral("todas") : empresa);
 }
 
-QString resumoDasPendencias(const QList<Pendencia>& pendencias, const QList<Pendencia>& avisos) {
+QString blockerSummary(const QList<Blocker>& pendencias, const QList<Blocker>& avisos) {
   const QString resumo =
       pendencias.isEmpty()
-          ? kSemPendencias
+          ? kNoBlockers
           : (pendencias.size() == 1 ? QStringLiteral("1 pendência impede")
                                     : QString::number(pendencias.size()) + QStringLiteral(" pendências impedem")) +
                 QStringLiteral(" a geração do arquivo do SIOPE.");
@@ -222,28 +222,28 @@ QString resumoDasPendencias(const QList<Pendencia>& pendencias, const QList<Pend
          QStringLiteral(" a seguir.");
 }
 
-QString textoUmaLinha(const QString& mensagem) {
+QString oneLine(const QString& mensagem) {
   // The run's messages break lines with "\r\n"; a listing keeps each one to its line.
   return QString(mensagem).replace(QRegularExpression(QStringLiteral("[\r\n]+")), QStringLiteral(" "));
 }
 
 namespace {
 
-QString blocos(const QList<Pendencia>& lista) {
+QString blocos(const QList<Blocker>& lista) {
   QString texto;
   for (int i = 0; i < lista.size(); ++i) {
-    const Pendencia& p = lista[i];
-    texto += '\n' + QString::number(i + 1) + ". " + textoUmaLinha(p.mensagem) + '\n';
-    for (const QString& r : p.registros) texto += "   - " + r + '\n';
-    texto += "   O que fazer: " + p.correcao + '\n';
+    const Blocker& p = lista[i];
+    texto += '\n' + QString::number(i + 1) + ". " + oneLine(p.message) + '\n';
+    for (const QString& r : p.records) texto += "   - " + r + '\n';
+    texto += "   O que fazer: " + p.remedy + '\n';
   }
   return texto;
 }
 
 }  // namespace
 
-QString textoDasPendencias(const QList<Pendencia>& pendencias, const QList<Pendencia>& avisos) {
-  QString texto = resumoDasPendencias(pendencias, avisos) + '\n' + blocos(pendencias);
-  if (!avisos.isEmpty()) texto += '\n' + kAvisos + '\n' + blocos(avisos);
+QString blockersText(const QList<Blocker>& pendencias, const QList<Blocker>& avisos) {
+  QString texto = blockerSummary(pendencias, avisos) + '\n' + blocos(pendencias);
+  if (!avisos.isEmpty()) texto += '\n' + kWarningsHeading + '\n' + blocos(avisos);
   return texto;
 }
