@@ -5,14 +5,15 @@
 # Idempotent: packages already present are left alone, apt's lists are fetched only when something is missing.
 set -euo pipefail
 
-# Building the programs (the configuration looks for GoogleTest too) and the demo's Brazilian settings.
+# Building the programs (the configuration looks for GoogleTest too; libxlsxwriter's pkg-config links -lz,
+# and its -dev package does not bring zlib's) and the demo's Brazilian settings.
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libqt6opengl6-dev
   libgl-dev
   firebird3.0-server-core firebird-dev
   libgtest-dev
-  libxlsxwriter-dev
+  libxlsxwriter-dev zlib1g-dev
   locales
 )
 if [ "${1:-}" != "demo" ]; then
