@@ -24,7 +24,7 @@ siope_file() {
     --saida "$DEMO/SIOPE_2018_6BIM.csv" --usuario DEMO
 }
 
-phase "install (apt)" scripts/install-deps.sh
+phase "install (apt)" scripts/install-deps.sh demo
 phase "build siope-gerador, siope" scripts/build.sh siope-gerador siope
 phase "demo installation" demo_installation
 phase "SIOPE file" siope_file

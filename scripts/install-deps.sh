@@ -1,19 +1,31 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the demo installation and the tests need.
+#   scripts/install-deps.sh        everything: the build, the tests (both passes), the package and its check
+#   scripts/install-deps.sh demo   only what building siope-gerador and siope and running the demo need
 # Idempotent: packages already present are left alone, apt's lists are fetched only when something is missing.
 set -euo pipefail
 
+# Building the programs (the configuration looks for GoogleTest too; libxlsxwriter's pkg-config links -lz,
+# and its -dev package does not bring zlib's) and the demo's Brazilian settings.
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libqt6opengl6-dev
   libgl-dev
-  firebird3.0-server-core firebird3.0-utils firebird3.0-server firebird-dev
-  libgtest-dev googletest
-  libxlsxwriter-dev
-  poppler-utils unzip xvfb xauth
-  locales python3-openpyxl
-  dpkg-dev qt6-translations-l10n man-db
+  firebird3.0-server-core firebird-dev
+  libgtest-dev
+  libxlsxwriter-dev zlib1g-dev
+  locales
 )
+if [ "${1:-}" != "demo" ]; then
+  # The tests (a Firebird server, PDF and spreadsheet readers, an X server), the manual pages and the package.
+  PACKAGES+=(
+    firebird3.0-utils firebird3.0-server
+    googletest
+    poppler-utils unzip xvfb xauth
+    python3-openpyxl
+    dpkg-dev qt6-translations-l10n man-db
+  )
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
