@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include "db/SuiteAccount.h"
 #include "platform/db/Firebird.h"
 
 void Contas::SetUp() {
@@ -38,7 +39,7 @@ void Contas::SetUp() {
   const QString nome = "tabdef-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
   {
     QSqlDatabase tabdef =
-        fb::open({inst.database("QUAX_8/TABDEF/TCE_PCASP.FDB"), fb::Credentials::fromSettings(), {}}, nome);
+        fb::open({inst.database("QUAX_8/TABDEF/TCE_PCASP.FDB"), suite::account(), {}}, nome);
     for (const char* par : {"('SP', '11120101', '1112010100')", "('SP', '17180511', '1718051100')",
                             "('SP', '121029019', '1210290100')", "('RJ', '21100101', '2110010100')"})
       fb::exec(tabdef, "INSERT INTO CORRELACAO_RECEITA (UF, CODRE_ATUAL, CODRE_ANT) VALUES " + QString(par));
