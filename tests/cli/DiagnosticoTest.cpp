@@ -16,6 +16,7 @@
 #include "TestInstallation.h"
 #include "cli/Comandos.h"
 #include "data/Configuracao.h"
+#include "db/SuiteAccount.h"
 #include "platform/db/AttachFailure.h"
 #include "platform/db/Firebird.h"
 
@@ -123,7 +124,7 @@ TEST(Diagnostico, AFileHeldByAnotherProgramIsInUse) {
   if (inst.serverMode()) GTEST_SKIP() << "through a server every process shares the file";
   const QString isql = QStandardPaths::findExecutable("isql-fb");
   if (isql.isEmpty()) GTEST_SKIP() << "isql-fb (firebird3.0-utils) not installed";
-  const fb::Credentials conta = fb::Credentials::fromSettings();
+  const fb::Credentials conta = suite::account();
   QProcess outro;
   // The other program runs the engine in its default, exclusive mode: our own shared-mode configuration
   // (FIREBIRD, set by the first connection of this process) is not handed to it.
