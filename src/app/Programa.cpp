@@ -16,6 +16,7 @@
 #include "platform/core/Outcomes.h"
 #include "platform/report/widgets/WidgetDevices.h"
 #include "reports/widgets/RegistroJanelasRelatorios.h"
+#include "data/widgets/RegistroPesquisas.h"
 #include "relationship/widgets/RegistroJanelas.h"
 
 Programa::Programa() = default;
@@ -34,6 +35,7 @@ void Programa::registraJanelas() {
   registraJanelaErros();
   registraJanelasRelatorios(MostraComFundo);
   registraJanelasRelacionamento();
+  registraPesquisas();
 }
 
 std::unique_ptr<Programa> Programa::inicia(const principal::Argumentos& argumentos) {

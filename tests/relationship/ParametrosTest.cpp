@@ -5,7 +5,7 @@
 #include "Cidade.h"
 #include "platform/db/Firebird.h"
 #include "relationship/ParametrosSelecao.h"
-#include "relationship/widgets/Grade.h"
+#include "data/widgets/Grade.h"
 #include "relationship/widgets/ParametrosJanelas.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/db/Firebird.h"
 #include "relationship/RelacionaSiope.h"
-#include "relationship/widgets/Grade.h"
+#include "data/widgets/Grade.h"
 #include "relationship/widgets/TFCampos.h"
 #include "relationship/widgets/ParametrosJanelas.h"
 #include "relationship/widgets/RegistroJanelas.h"

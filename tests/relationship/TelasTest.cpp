@@ -2,7 +2,7 @@
 
 #include "TelasDaDemo.h"
 #include "data/Tdm.h"
-#include "relationship/widgets/Grade.h"
+#include "data/widgets/Grade.h"
 #include "relationship/widgets/ParametrosJanelas.h"
 #include "relationship/widgets/TFRelacionaSIOPE.h"
 

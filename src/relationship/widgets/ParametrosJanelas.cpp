@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/UserInterface.h"
-#include "relationship/widgets/Grade.h"
+#include "data/widgets/Grade.h"
 
 namespace {
 

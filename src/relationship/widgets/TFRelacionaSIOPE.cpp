@@ -14,7 +14,7 @@
 
 #include "data/Tdm.h"
 #include "platform/ui/UserInterface.h"
-#include "relationship/widgets/Grade.h"
+#include "data/widgets/Grade.h"
 #include "relationship/widgets/TFCampos.h"
 #include "relationship/Gravacao.h"
 #include "relationship/widgets/BarraRelacionamento.h"

@@ -16,7 +16,7 @@
 #include "data/Tdm.h"
 #include "platform/report/Print.h"
 #include "relationship/ListagemRelacionamento.h"
-#include "relationship/widgets/Grade.h"
+#include "data/widgets/Grade.h"
 #include "relationship/widgets/BarraRelacionamento.h"
 #include "platform/ui/OutputChoice.h"
 

@@ -11,7 +11,7 @@
 namespace controlesfiltro {
 
 bool abrePesquisa(const CampoPesquisa& campo) {
-  const ui::WindowResult escolha = ui::port().openWindow({campo.janela, campo.parametros});
+  const ui::WindowResult escolha = ::abrePesquisa(campo.janela, campo.parametros);
   if (!escolha.confirmed) return false;
   for (const CampoPesquisa::Destino& d : campo.destinos) {
     const QString valor = escolha.values.value(d.coluna).toString();
@@ -61,7 +61,7 @@ CampoPesquisa campoEntidade(Tdm& dm, QLineEdit* edicao, QLabel* nome) {
   CampoPesquisa c;
   c.edicao = edicao;
   c.nome = nome;
-  c.janela = QStringLiteral("TFrmPesquisaEmpresa");
+  c.janela = Pesquisa::Empresa;
   c.destinos = {{edicao, QStringLiteral("EMPRESA")}, {nome, QStringLiteral("NOME")}};
   c.verifica = [&dm](const QString& codigo) { return pesquisasdespesa::nomeEmpresa(dm, codigo); };
   c.naoEncontrado = entidade::kNaoEncontrada;
@@ -74,7 +74,7 @@ CampoPesquisa campoGrupoEntidades(Tdm& dm, QLineEdit* edicao, QLabel* nome) {
   CampoPesquisa c;
   c.edicao = edicao;
   c.nome = nome;
-  c.janela = QStringLiteral("TFLocalizaEmpGrupo");
+  c.janela = Pesquisa::GrupoEmpresas;
   c.destinos = {{edicao, QStringLiteral("GRUPO")}, {nome, QStringLiteral("DESCRICAO")}};
   c.verifica = [&dm](const QString& codigo) { return pesquisasdespesa::descricaoGrupo(dm, codigo); };
   c.focoAposBotao = edicao;
@@ -89,7 +89,7 @@ CampoPesquisa campoGenerico(QLineEdit* edicao, const QString& tabela, const QStr
                             const QString& coluna) {
   CampoPesquisa c;
   c.edicao = edicao;
-  c.janela = QStringLiteral("Tfrmpesquisa");
+  c.janela = Pesquisa::Generica;
   c.parametros = {{QStringLiteral("consulta"), QStringLiteral("select * from ") + tabela},
                   {QStringLiteral("TABELA"), tabela},
                   {QStringLiteral("CAMPO"), campoPesquisado}};
@@ -117,7 +117,7 @@ CampoPesquisa campoFonGrupo(Tdm& dm, QLineEdit* edicao) {
 CampoPesquisa campoFonteStn(Tdm& dm, QLineEdit* edicao) {
   CampoPesquisa c;
   c.edicao = edicao;
-  c.janela = QStringLiteral("TFrmFonteSTN");
+  c.janela = Pesquisa::FonteStn;
   c.destinos = {{edicao, QStringLiteral("FONTE_STN")}};
   c.verifica = [&dm](const QString& fonte) {
     return semNome(pesquisasdespesa::existeFonteStn(dm, fonte.trimmed()));
@@ -131,7 +131,7 @@ CampoPesquisa campoFonteStn(Tdm& dm, QLineEdit* edicao) {
 
 CamposVinculo camposVinculo(Tdm& dm, QLineEdit* grupo, QLineEdit* codigo, QLabel* nomeGrupo, QLabel* nomeCodigo) {
   CampoPesquisa c;
-  c.janela = QStringLiteral("TFrmPesquisaVinculo");
+  c.janela = Pesquisa::Vinculo;
   c.destinos = {{grupo, QStringLiteral("VINGRUPO")},
                 {codigo, QStringLiteral("VINCODIGO")},
                 {nomeGrupo, QStringLiteral("VINGRUPONOME")},

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "data/Pesquisas.h"
+
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -25,7 +27,7 @@ struct CampoPesquisa {
 
   QLineEdit* edicao = nullptr;
   QLabel* nome = nullptr;  // the code's name, shown by the check (none for codes shown without one)
-  QString janela;          // the lookup window
+  Pesquisa janela = Pesquisa::Empresa;
   QVariantMap parametros;  // what the lookup is told
   QList<Destino> destinos;
   // The name of a known code ("" for codes without a name shown); nothing for an unknown code.

@@ -70,6 +70,15 @@ const Caso kCasos[] = {
      {{"FONTE_STN", "1.500"}, {"NOME", "RECURSOS NÃO VINCULADOS"}}, "1.500", "", "", "", ""},
 };
 
+void PrintTo(const Caso& caso, std::ostream* os) { *os << caso.nome; }
+
+std::vector<Caso> comBotao() {
+  std::vector<Caso> casos;
+  for (const Caso& c : kCasos)
+    if (*c.botao) casos.push_back(c);
+  return casos;
+}
+
 class CamposPesquisa : public SoLeitura, public ::testing::WithParamInterface<Caso> {
  protected:
   void SetUp() override {
@@ -137,8 +146,9 @@ TEST_P(CamposPesquisa, PesquisaCanceladaDeixaOCampoComoSempre) {
   EXPECT_EQ(rotulo(), QString(GetParam().nomeCancelado));
 }
 
-TEST_P(CamposPesquisa, BotaoAbreAMesmaPesquisa) {
-  if (!*GetParam().botao) GTEST_SKIP() << "the field has no search button";
+class CamposComBotao : public CamposPesquisa {};
+
+TEST_P(CamposComBotao, BotaoAbreAMesmaPesquisa) {
   auto* botao = janela->findChild<QToolButton*>(GetParam().botao);
   ASSERT_NE(botao, nullptr);
   // A cancelled search changes nothing.
@@ -156,7 +166,8 @@ TEST_P(CamposPesquisa, BotaoAbreAMesmaPesquisa) {
   EXPECT_TRUE(tela.messages.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Comparativos, CamposPesquisa, ::testing::ValuesIn(kCasos),
-                         [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
+std::string nomeDoCaso(const ::testing::TestParamInfo<Caso>& i) { return i.param.nome; }
+INSTANTIATE_TEST_SUITE_P(Comparativos, CamposPesquisa, ::testing::ValuesIn(kCasos), nomeDoCaso);
+INSTANTIATE_TEST_SUITE_P(Comparativos, CamposComBotao, ::testing::ValuesIn(comBotao()), nomeDoCaso);
 
 }  // namespace
