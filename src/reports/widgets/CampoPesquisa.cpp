@@ -57,28 +57,34 @@ std::optional<QString> semNome(bool existe) { return existe ? std::optional<QStr
 
 }  // namespace
 
-CampoPesquisa campoEntidade(Tdm& dm, QLineEdit* edicao, QLabel* nome) {
+namespace {
+
+// A code shown with its name beside it (an entity, an entity group).
+CampoPesquisa campoComNome(QLineEdit* edicao, QLabel* nome, Pesquisa janela, const QString& colunaCodigo,
+                           const QString& colunaNome) {
   CampoPesquisa c;
   c.edicao = edicao;
   c.nome = nome;
-  c.janela = Pesquisa::Empresa;
-  c.destinos = {{edicao, QStringLiteral("EMPRESA")}, {nome, QStringLiteral("NOME")}};
-  c.verifica = [&dm](const QString& codigo) { return pesquisasdespesa::nomeEmpresa(dm, codigo); };
-  c.naoEncontrado = entidade::kNaoEncontrada;
+  c.janela = janela;
+  c.destinos = {{edicao, colunaCodigo}, {nome, colunaNome}};
   c.focoAposBotao = edicao;
   c.focoAposSaida = true;
   return c;
 }
 
+}  // namespace
+
+CampoPesquisa campoEntidade(Tdm& dm, QLineEdit* edicao, QLabel* nome) {
+  CampoPesquisa c = campoComNome(edicao, nome, Pesquisa::Empresa, QStringLiteral("EMPRESA"), QStringLiteral("NOME"));
+  c.verifica = [&dm](const QString& codigo) { return pesquisasdespesa::nomeEmpresa(dm, codigo); };
+  c.naoEncontrado = entidade::kNaoEncontrada;
+  return c;
+}
+
 CampoPesquisa campoGrupoEntidades(Tdm& dm, QLineEdit* edicao, QLabel* nome) {
-  CampoPesquisa c;
-  c.edicao = edicao;
-  c.nome = nome;
-  c.janela = Pesquisa::GrupoEmpresas;
-  c.destinos = {{edicao, QStringLiteral("GRUPO")}, {nome, QStringLiteral("DESCRICAO")}};
+  CampoPesquisa c = campoComNome(edicao, nome, Pesquisa::GrupoEmpresas, QStringLiteral("GRUPO"),
+                                 QStringLiteral("DESCRICAO"));
   c.verifica = [&dm](const QString& codigo) { return pesquisasdespesa::descricaoGrupo(dm, codigo); };
-  c.focoAposBotao = edicao;
-  c.focoAposSaida = true;
   return c;
 }
 

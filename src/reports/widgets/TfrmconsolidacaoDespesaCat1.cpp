@@ -292,18 +292,7 @@ void TfrmconsolidacaoDespesaCat1::constroi() {
   connect(btncancel, &QPushButton::clicked, this, [this] { cancela(); });
   // The queries run off the window's thread: the window repaints meanwhile and "Cancela&r" stops them
   // (the statement the engine runs breaks off at once). Printing again waits for them to end.
-  relatorio_.consultas = [this](const std::function<void(Tdm&)>& consulta) {
-    BtnImprimir->setEnabled(false);
-    BtnLayout->setEnabled(false);
-    struct Reabilita {
-      TfrmconsolidacaoDespesaCat1* janela;
-      ~Reabilita() {
-        janela->BtnImprimir->setEnabled(true);
-        janela->BtnLayout->setEnabled(true);
-      }
-    } reabilita{this};
-    consultas_.run(consulta);
-  };
+  relatorio_.consultas = consultasDaJanela(consultas_, rodapeJanela);
 
   REntidadeClick();
 }

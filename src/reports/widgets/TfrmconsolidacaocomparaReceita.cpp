@@ -186,18 +186,7 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(Tdm& dm, QWidget*
   connect(btncancel, &QPushButton::clicked, this, &TfrmconsolidacaocomparaReceita::reject);
   // The query runs off the window's thread: the window repaints meanwhile and "Cancela&r" stops it (the
   // statement the engine runs breaks off at once). Printing again waits for it to end.
-  comparativo_->consultas = [this](const std::function<void(Tdm&)>& consulta) {
-    BtnImprimir->setEnabled(false);
-    BtnLayout->setEnabled(false);
-    struct Reabilita {
-      TfrmconsolidacaocomparaReceita* janela;
-      ~Reabilita() {
-        janela->BtnImprimir->setEnabled(true);
-        janela->BtnLayout->setEnabled(true);
-      }
-    } reabilita{this};
-    consultas_.run(consulta);
-  };
+  comparativo_->consultas = consultasDaJanela(consultas_, rodapeJanela);
   REntidadeClick();
   resize(900, 620);
 }
