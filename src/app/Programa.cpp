@@ -17,6 +17,7 @@
 #include "platform/report/widgets/WidgetDevices.h"
 #include "reports/widgets/RegistroJanelasRelatorios.h"
 #include "data/widgets/RegistroPesquisas.h"
+#include "generator/widgets/RegistroParametros.h"
 #include "relationship/widgets/RegistroJanelas.h"
 
 Programa::Programa() = default;
@@ -36,6 +37,7 @@ void Programa::registraJanelas() {
   registraJanelasRelatorios(MostraComFundo);
   registraJanelasRelacionamento();
   registraPesquisas();
+  registraParametros();
 }
 
 std::unique_ptr<Programa> Programa::inicia(const principal::Argumentos& argumentos) {

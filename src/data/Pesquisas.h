@@ -19,7 +19,7 @@ enum class Pesquisa {
   Generica,       // Tfrmpesquisa: params "consulta", "TABELA", "CAMPO"; values every column of the row
   FonteStn,       // TFrmFonteSTN: values FONTE_STN, NOME
 };
-inline constexpr Pesquisa kPesquisas[] = {Pesquisa::Empresa, Pesquisa::GrupoEmpresas, Pesquisa::Vinculo,
+inline constexpr Pesquisa kTiposDePesquisa[] = {Pesquisa::Empresa, Pesquisa::GrupoEmpresas, Pesquisa::Vinculo,
                                           Pesquisa::Generica, Pesquisa::FonteStn};
 
 // The name the lookup's window registers under (its class name).

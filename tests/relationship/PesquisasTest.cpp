@@ -9,6 +9,7 @@
 #include "data/widgets/Grade.h"
 #include "data/widgets/JanelasPesquisa.h"
 #include "data/widgets/RegistroPesquisas.h"
+#include "generator/widgets/RegistroParametros.h"
 #include "relationship/widgets/RegistroJanelas.h"
 
 namespace {
@@ -66,6 +67,7 @@ TEST_F(Pesquisa, GenericSearchMatchesBeginningAndContainedWordsAndQuotesStayText
 
 TEST_F(Pesquisa, GenericSearchWindowSearchesOnEnterSortsOnTitleClickAndReturnsTheRow) {
   registraJanelasRelacionamento();
+  registraParametros();
   registraPesquisas();
   TelaComJanelas janelas;
   ui::ScopedPort portaJanelas(&janelas);
@@ -123,6 +125,8 @@ TEST_F(Pesquisa, LinkTreeGroupsTheLinksAndAGroupClickChoosesItsFirstLink) {
   EXPECT_EQ(nos[1].filhos, QStringList({"002 005   SALÁRIO-EDUCAÇÃO", "002 007   PNAE"}));
 
   registraJanelasRelacionamento();
+
+  registraParametros();
   registraPesquisas();
   TelaComJanelas janelas;
   ui::ScopedPort portaJanelas(&janelas);
@@ -152,7 +156,7 @@ TEST(TiposDePesquisa, EachKindOpensTheWindowOfItsClassName) {
                                                    {::Pesquisa::Vinculo, "TFrmPesquisaVinculo"},
                                                    {::Pesquisa::Generica, "Tfrmpesquisa"},
                                                    {::Pesquisa::FonteStn, "TFrmFonteSTN"}};
-  ASSERT_EQ(tipos.size(), int(std::size(kPesquisas)));
+  ASSERT_EQ(tipos.size(), int(std::size(kTiposDePesquisa)));
   registraPesquisas();
   ui::ScriptedUserInterface tela;
   ui::ScopedPort porta(&tela);
@@ -168,6 +172,7 @@ TEST(TiposDePesquisa, EachKindOpensTheWindowOfItsClassName) {
 
 TEST_F(Pesquisa, LookupsReturnTheChosenRowAndNothingWhenClosedWithoutChoosing) {
   registraJanelasRelacionamento();
+  registraParametros();
   registraPesquisas();
   TelaComJanelas janelas;
   ui::ScopedPort portaJanelas(&janelas);

@@ -3,7 +3,7 @@
 #include "TelasDaDemo.h"
 #include "data/Tdm.h"
 #include "data/widgets/Grade.h"
-#include "relationship/widgets/ParametrosJanelas.h"
+#include "generator/widgets/ParametrosJanelas.h"
 #include "relationship/widgets/TFRelacionaSIOPE.h"
 
 namespace {

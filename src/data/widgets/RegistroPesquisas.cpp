@@ -62,6 +62,6 @@ ui::WindowResult abre(Pesquisa tipo, const ui::WindowRequest& pedido) {
 }  // namespace
 
 void registraPesquisas() {
-  for (Pesquisa tipo : kPesquisas)
+  for (Pesquisa tipo : kTiposDePesquisa)
     ui::registerWindow(nomeDaJanela(tipo), [tipo](const ui::WindowRequest& pedido) { return abre(tipo, pedido); });
 }

@@ -6,31 +6,14 @@
 #include "data/Tdm.h"
 #include "platform/ui/WindowRegistry.h"
 #include "data/widgets/AberturaModal.h"
-#include "relationship/widgets/ParametrosJanelas.h"
 #include "relationship/widgets/TFLista.h"
 #include "relationship/widgets/TFRelacionaSIOPE.h"
 #include "relationship/widgets/TFRelacionar.h"
 #include "relationship/widgets/TfrmHelp.h"
 
-using aberturamodal::abreModal;
 using aberturamodal::pai;
 
 void registraJanelasRelacionamento() {
-  ui::registerWindow(QStringLiteral("TFrmVinculo"), [](const ui::WindowRequest&) {
-    return abreModal<TFrmVinculo>(
-        QStringLiteral("FrmVinculo"), [](Tdm& dm) { return new TFrmVinculo(dm.Conexao(), pai()); },
-        [](TFrmVinculo&, int r) { return ui::WindowResult{r == QDialog::Accepted, {}}; });
-  });
-  ui::registerWindow(QStringLiteral("TfrmRecursos"), [](const ui::WindowRequest&) {
-    return abreModal<TfrmRecursos>(
-        QStringLiteral("frmRecursos"), [](Tdm& dm) { return new TfrmRecursos(dm.Conexao(), pai()); },
-        [](TfrmRecursos&, int r) { return ui::WindowResult{r == QDialog::Accepted, {}}; });
-  });
-  ui::registerWindow(QStringLiteral("TfrmEDInfantil"), [](const ui::WindowRequest&) {
-    return abreModal<TfrmEDInfantil>(
-        QStringLiteral("frmEDInfantil"), [](Tdm& dm) { return new TfrmEDInfantil(dm.Conexao(), pai()); },
-        [](TfrmEDInfantil& j, int) { return ui::WindowResult{j.salvou() && !j.fichas().temPendencias(), {}}; });
-  });
   ui::registerWindow(QStringLiteral("TFRelacionaSIOPE"), [](const ui::WindowRequest& pedido) {
     if (!Tdm::dm()) return ui::WindowResult{};
     TFRelacionaSIOPE janela(*Tdm::dm(), pai());

@@ -1,10 +1,8 @@
 #pragma once
 
 // Registers the windows of this module under their class names, so that whoever asks for a window by
-// name (the generator's checks, the main window's menus, the comparative reports; the lookups register
-// in data/widgets/RegistroPesquisas.h) gets it modally:
-//   "TFrmVinculo", "TfrmRecursos"  confirmed when the user saved
-//   "TfrmEDInfantil"               confirmed when the marks were saved on leaving
+// name (the generator's checks, the main window's menus) gets it modally (the lookups register in
+// data/widgets/RegistroPesquisas.h, the parameter choices in generator/widgets/RegistroParametros.h):
 //   "TFRelacionaSIOPE"             params {"modo": "366"} lists only sub-functions 366 to 368;
 //                                  confirmed when the user saved
 //   "TFRelacionar"                 params "lblTitulo", "pagina" (TabSheetReceita, TabSheetDeduz,

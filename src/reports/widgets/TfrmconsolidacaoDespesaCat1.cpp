@@ -19,6 +19,7 @@
 
 #include "data/Funcoes.h"
 #include "data/Tdm.h"
+#include "generator/ParametrosSelecao.h"
 #include "platform/ui/UserInterface.h"
 #include "platform/ui/WindowRegistry.h"
 #include "reports/AgrupamentosDespesa.h"
@@ -282,7 +283,7 @@ void TfrmconsolidacaoDespesaCat1::constroi() {
   ligaBotao(btnloctipo, fonteStn_);
   ligaBotao(btnconsultaPre, vinculo_.grupo);
   connect(btnClassifica, &QPushButton::clicked, this,
-          [] { ui::port().openWindow({QStringLiteral("TfrmEDInfantil"), {}}); });
+          [] { abreParametro(Parametro::EducacaoInfantil); });
   connect(btnLogImp, &QToolButton::clicked, this, [this] {
     ui::port().openWindow({QStringLiteral("TfrmLogImp"), {{QStringLiteral("origem"), objectName()}}});
   });

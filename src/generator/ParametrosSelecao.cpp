@@ -1,4 +1,4 @@
-#include "relationship/ParametrosSelecao.h"
+#include "generator/ParametrosSelecao.h"
 
 #include <QSqlError>
 
@@ -6,6 +6,7 @@
 #include "platform/db/Firebird.h"
 #include "platform/db/WriteTransaction.h"
 #include "platform/db/RowSet.h"
+#include "platform/ui/WindowRegistry.h"
 #include "relationship/Gravacao.h"
 
 namespace {
@@ -20,6 +21,19 @@ QString texto(const RowSet& r, int linha, const char* campo) {
 }
 
 }  // namespace
+
+QString nomeDaJanela(Parametro parametro) {
+  switch (parametro) {
+    case Parametro::Vinculos: return QStringLiteral("TFrmVinculo");
+    case Parametro::Recursos: return QStringLiteral("TfrmRecursos");
+    case Parametro::EducacaoInfantil: return QStringLiteral("TfrmEDInfantil");
+  }
+  return {};
+}
+
+ui::WindowResult abreParametro(Parametro parametro) { return ui::port().openWindow({nomeDaJanela(parametro), {}}); }
+
+bool temParametro(Parametro parametro) { return ui::hasWindow(nomeDaJanela(parametro)); }
 
 // ---- resource-link groups
 

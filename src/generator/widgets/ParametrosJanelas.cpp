@@ -1,4 +1,4 @@
-#include "relationship/widgets/ParametrosJanelas.h"
+#include "generator/widgets/ParametrosJanelas.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
