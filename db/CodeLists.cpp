@@ -1,8 +1,8 @@
 #include <QDir>
 #include <QMap>
 
-#include "DataPacketWriter.h"
 #include "DemoCatalog.h"
+#include "DemoPackets.h"
 #include "SuiteDatabases.h"
 #include "platform/core/Outcomes.h"
 
@@ -103,11 +103,11 @@ CodeList expenseList(int accounts) {
 }
 
 QByteArray packet(const CodeList& list) {
-  const QList<PacketField> fields{{"TIPO", "string", 30},
-                                  {"CODIGO", "string", 30},
-                                  {"DESCRICAO", "string", 255},
-                                  {"CHAVE", "string", 30},
-                                  {"TAG", "string", 30}};
+  const FieldDefs fields{{"TIPO", FieldType::String, 30},
+                         {"CODIGO", FieldType::String, 30},
+                         {"DESCRICAO", FieldType::String, 255},
+                         {"CHAVE", FieldType::String, 30},
+                         {"TAG", FieldType::String, 30}};
   QList<QStringList> rows;
   for (auto it = list.cbegin(); it != list.cend(); ++it)
     rows.append({it->tipo, it.key(), it->descricao, it->chave, QString()});

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "DataPacketWriter.h"
 #include "DemoCatalog.h"
+#include "DemoClassification.h"
+#include "DemoPackets.h"
+#include "SignatureFields.h"
 #include "SuiteDatabases.h"
 #include "platform/core/Outcomes.h"
 #include "platform/db/DbError.h"
@@ -78,147 +80,7 @@ qint64 budgetCents(qint64 reais, int year, int copy, Rng& rng) {
   return cents;
 }
 
-const Named kPoderes[] = {{"01", "PODER LEGISLATIVO"}, {"02", "PODER EXECUTIVO"}};
-const Named kOrgaos[] = {{"0101", "CÂMARA MUNICIPAL"},
-                         {"0202", "SECRETARIA MUNICIPAL DE ADMINISTRAÇÃO"},
-                         {"0203", "SECRETARIA MUNICIPAL DE EDUCAÇÃO"},
-                         {"0204", "SECRETARIA MUNICIPAL DE SAÚDE"},
-                         {"0205", "SECRETARIA MUNICIPAL DE OBRAS E SERVIÇOS URBANOS"},
-                         {"0206", "INSTITUTO DE PREVIDÊNCIA MUNICIPAL"}};
-const Named kUnidades[] = {{"0101001", "CÂMARA MUNICIPAL"},
-                           {"0202001", "DEPARTAMENTO DE ADMINISTRAÇÃO"},
-                           {"0203001", "ENSINO FUNDAMENTAL"},
-                           {"0203002", "EDUCAÇÃO INFANTIL"},
-                           {"0203003", "FUNDEB"},
-                           {"0203004", "ALIMENTAÇÃO ESCOLAR"},
-                           {"0204001", "FUNDO MUNICIPAL DE SAÚDE"},
-                           {"0205001", "DEPARTAMENTO DE SERVIÇOS URBANOS"},
-                           {"0206001", "IPREM"}};
-const Named kFuncoes[] = {{"01", "LEGISLATIVA"},        {"04", "ADMINISTRAÇÃO"},   {"08", "ASSISTÊNCIA SOCIAL"},
-                          {"09", "PREVIDÊNCIA SOCIAL"}, {"10", "SAÚDE"},           {"12", "EDUCAÇÃO"},
-                          {"15", "URBANISMO"},          {"27", "DESPORTO E LAZER"}};
-const Named kSubfuncoes[] = {{"031", "AÇÃO LEGISLATIVA"},
-                             {"122", "ADMINISTRAÇÃO GERAL"},
-                             {"244", "ASSISTÊNCIA COMUNITÁRIA"},
-                             {"272", "PREVIDÊNCIA DO REGIME ESTATUTÁRIO"},
-                             {"301", "ATENÇÃO BÁSICA"},
-                             {"302", "ASSISTÊNCIA HOSPITALAR E AMBULATORIAL"},
-                             {"306", "ALIMENTAÇÃO E NUTRIÇÃO"},
-                             {"361", "ENSINO FUNDAMENTAL"},
-                             {"362", "ENSINO MÉDIO"},
-                             {"363", "ENSINO PROFISSIONAL"},
-                             {"364", "ENSINO SUPERIOR"},
-                             {"365", "EDUCAÇÃO INFANTIL"},
-                             {"366", "EDUCAÇÃO DE JOVENS E ADULTOS"},
-                             {"367", "EDUCAÇÃO ESPECIAL"},
-                             {"368", "EDUCAÇÃO BÁSICA"},
-                             {"451", "INFRAESTRUTURA URBANA"},
-                             {"452", "SERVIÇOS URBANOS"},
-                             {"812", "DESPORTO COMUNITÁRIO"}};
-const Named kProgramas[] = {{"0001", "PROCESSO LEGISLATIVO"},
-                            {"0002", "GESTÃO ADMINISTRATIVA"},
-                            {"0010", "ENSINO FUNDAMENTAL DE QUALIDADE"},
-                            {"0011", "EDUCAÇÃO INFANTIL PARA TODOS"},
-                            {"0012", "EDUCAÇÃO INCLUSIVA"},
-                            {"0013", "ALIMENTAÇÃO ESCOLAR SAUDÁVEL"},
-                            {"0014", "GESTÃO DA EDUCAÇÃO"},
-                            {"0015", "APOIO AO ESTUDANTE"},
-                            {"0020", "SAÚDE DA FAMÍLIA"},
-                            {"0021", "ASSISTÊNCIA HOSPITALAR"},
-                            {"0030", "CIDADE LIMPA"},
-                            {"0031", "CIDADE MELHOR"},
-                            {"0040", "PREVIDÊNCIA MUNICIPAL"},
-                            {"0050", "ASSISTÊNCIA SOCIAL"}};
-const Named kProjetosAtividades[] = {{"1010", "CONSTRUÇÃO E AMPLIAÇÃO DE ESCOLAS"},
-                                     {"1030", "PAVIMENTAÇÃO DE VIAS URBANAS"},
-                                     {"2001", "MANUTENÇÃO DA CÂMARA MUNICIPAL"},
-                                     {"2002", "MANUTENÇÃO DOS SERVIÇOS ADMINISTRATIVOS"},
-                                     {"2010", "MANUTENÇÃO DO ENSINO FUNDAMENTAL"},
-                                     {"2011", "MANUTENÇÃO DO ENSINO FUNDAMENTAL - FUNDEB"},
-                                     {"2012", "TRANSPORTE ESCOLAR"},
-                                     {"2013", "DINHEIRO DIRETO NA ESCOLA"},
-                                     {"2020", "MANUTENÇÃO DA EDUCAÇÃO INFANTIL"},
-                                     {"2021", "MANUTENÇÃO DA EDUCAÇÃO INFANTIL - FUNDEB"},
-                                     {"2030", "EDUCAÇÃO DE JOVENS E ADULTOS"},
-                                     {"2031", "EDUCAÇÃO ESPECIAL"},
-                                     {"2032", "FORMAÇÃO CONTINUADA DA EDUCAÇÃO BÁSICA"},
-                                     {"2040", "MERENDA ESCOLAR"},
-                                     {"2050", "AUXÍLIO TRANSPORTE A ESTUDANTES DO ENSINO MÉDIO"},
-                                     {"2051", "CURSOS PROFISSIONALIZANTES"},
-                                     {"2052", "BOLSAS DE ESTUDO - ENSINO SUPERIOR"},
-                                     {"2060", "ADMINISTRAÇÃO DA SECRETARIA DE EDUCAÇÃO"},
-                                     {"2061", "INATIVOS E PENSIONISTAS DA EDUCAÇÃO"},
-                                     {"2062", "ESPORTE ESCOLAR"},
-                                     {"2070", "ATENÇÃO BÁSICA À SAÚDE"},
-                                     {"2071", "MANUTENÇÃO DO HOSPITAL MUNICIPAL"},
-                                     {"2080", "LIMPEZA PÚBLICA"},
-                                     {"2090", "APOSENTADORIAS E PENSÕES DO RPPS"},
-                                     {"2100", "PROTEÇÃO SOCIAL BÁSICA"}};
-const Named kCategorias[] = {{"3", "DESPESAS CORRENTES"}, {"4", "DESPESAS DE CAPITAL"}};
-const Named kGrupos[] = {
-    {"1", "PESSOAL E ENCARGOS SOCIAIS"}, {"3", "OUTRAS DESPESAS CORRENTES"}, {"4", "INVESTIMENTOS"}};
-const Named kModalidades[] = {{"50", "TRANSF. A INSTITUIÇÕES PRIVADAS SEM FINS LUCRATIVOS"},
-                              {"90", "APLICAÇÕES DIRETAS"},
-                              {"91", "APLICAÇÃO DIRETA DECORRENTE DE OPERAÇÃO ENTRE ÓRGÃOS"}};
-const Named kElementos[] = {{"01", "APOSENTADORIAS DO RPPS"},
-                            {"04", "CONTRATAÇÃO POR TEMPO DETERMINADO"},
-                            {"11", "VENCIMENTOS E VANTAGENS FIXAS - PESSOAL CIVIL"},
-                            {"13", "OBRIGAÇÕES PATRONAIS"},
-                            {"14", "DIÁRIAS - CIVIL"},
-                            {"16", "OUTRAS DESPESAS VARIÁVEIS - PESSOAL CIVIL"},
-                            {"30", "MATERIAL DE CONSUMO"},
-                            {"36", "OUTROS SERVIÇOS DE TERCEIROS - PESSOA FÍSICA"},
-                            {"39", "OUTROS SERVIÇOS DE TERCEIROS - PESSOA JURÍDICA"},
-                            {"41", "CONTRIBUIÇÕES"},
-                            {"48", "OUTROS AUXÍLIOS FINANCEIROS A PESSOAS FÍSICAS"},
-                            {"51", "OBRAS E INSTALAÇÕES"},
-                            {"52", "EQUIPAMENTOS E MATERIAL PERMANENTE"}};
-const Named kFontesGrupo[] = {{"001", "TESOURO"},
-                              {"002", "TRANSFERÊNCIAS E CONVÊNIOS ESTADUAIS - VINCULADOS"},
-                              {"003", "RECURSOS PRÓPRIOS DE FUNDOS ESPECIAIS DE DESPESA - VINCULADOS"},
-                              {"004", "RECURSOS PRÓPRIOS DA ADMINISTRAÇÃO INDIRETA"},
-                              {"005", "TRANSFERÊNCIAS E CONVÊNIOS FEDERAIS - VINCULADOS"},
-                              {"006", "OUTRAS FONTES DE RECURSOS"},
-                              {"007", "OPERAÇÕES DE CRÉDITO"},
-                              {"091", "TESOURO - EXERCÍCIOS ANTERIORES"},
-                              {"094", "RECURSOS PRÓPRIOS DA ADMINISTRAÇÃO INDIRETA - EXERCÍCIOS ANTERIORES"}};
-const Named kFontesStn[] = {{"1.001", "RECURSOS ORDINÁRIOS"},
-                            {"1.101", "RECEITAS DE IMPOSTOS E DE TRANSFERÊNCIA DE IMPOSTOS - EDUCAÇÃO"},
-                            {"1.102", "RECEITAS DE IMPOSTOS E DE TRANSFERÊNCIA DE IMPOSTOS - SAÚDE"},
-                            {"1.103", "CONTRIBUIÇÃO PARA O REGIME PRÓPRIO DE PREVIDÊNCIA SOCIAL"},
-                            {"1.118", "TRANSFERÊNCIAS DO FUNDEB - PROFISSIONAIS DO MAGISTÉRIO"},
-                            {"1.119", "TRANSFERÊNCIAS DO FUNDEB - OUTROS"},
-                            {"1.120", "TRANSFERÊNCIA DO SALÁRIO-EDUCAÇÃO"},
-                            {"1.122", "OUTRAS TRANSFERÊNCIAS DO FNDE"},
-                            {"1.124", "TRANSFERÊNCIAS DE CONVÊNIOS - EDUCAÇÃO"}};
-const Named kVinculosGrupo[] = {{"110", "GERAL"},
-                                {"212", "ENSINO FUNDAMENTAL"},
-                                {"213", "EDUCAÇÃO INFANTIL"},
-                                {"220", "SALÁRIO-EDUCAÇÃO"},
-                                {"230", "PNAE - ALIMENTAÇÃO ESCOLAR"},
-                                {"240", "PNATE - TRANSPORTE ESCOLAR"},
-                                {"250", "PDDE - DINHEIRO DIRETO NA ESCOLA"},
-                                {"261", "FUNDEB - MAGISTÉRIO 60%"},
-                                {"262", "FUNDEB - OUTROS 40%"},
-                                {"270", "CONVÊNIOS - EDUCAÇÃO"},
-                                {"300", "SAÚDE"},
-                                {"400", "PREVIDÊNCIA"}};
-const Named kVinculos[] = {{"110000", "GERAL"},
-                           {"212000", "ENSINO FUNDAMENTAL - 25% IMPOSTOS"},
-                           {"212001", "ENSINO FUNDAMENTAL - TRANSPORTE PRÓPRIO"},
-                           {"213000", "EDUCAÇÃO INFANTIL - 25% IMPOSTOS"},
-                           {"220000", "SALÁRIO-EDUCAÇÃO - COTA MUNICIPAL"},
-                           {"230000", "PNAE"},
-                           {"240000", "PNATE"},
-                           {"250000", "PDDE"},
-                           {"261000", "FUNDEB 60% - MAGISTÉRIO"},
-                           {"262000", "FUNDEB 40% - OUTRAS DESPESAS"},
-                           {"270000", "CONVÊNIO FNDE - CONSTRUÇÃO DE ESCOLA"},
-                           {"300000", "SAÚDE - 15% IMPOSTOS"},
-                           {"400000", "RPPS"}};
-
-template <typename T, int N>
-void insertNamed(QSqlDatabase db, const QString& table, const T (&rows)[N]) {
+void insertNamed(QSqlDatabase db, const QString& table, std::span<const Named> rows) {
   Insert insert(db, table, 2);
   for (const Named& row : rows) insert({text(row.code), text(row.name)});
 }
@@ -398,27 +260,28 @@ void fillMunicipality(QSqlDatabase db, int year) {
 
 void fillClassification(QSqlDatabase db, int accounts) {
   const Catalog& c = catalog();
-  insertNamed(db, QStringLiteral("TABPODER"), kPoderes);
+  const Classification& names = classification();
+  insertNamed(db, QStringLiteral("TABPODER"), names.poderes);
   Insert orgao(db, QStringLiteral("TABORGAO"), 3);
-  for (const Named& o : kOrgaos) {
+  for (const Named& o : names.orgaos) {
     const QString code = QString::fromUtf8(o.code);
     orgao({code.left(2), code.mid(2, 2), text(o.name)});
   }
   Insert unidade(db, QStringLiteral("TABUNIDADE"), 4);
-  for (const Named& u : kUnidades) {
+  for (const Named& u : names.unidades) {
     const QString code = QString::fromUtf8(u.code);
     unidade({code.left(2), code.mid(2, 2), code.mid(4, 3), text(u.name)});
   }
-  insertNamed(db, QStringLiteral("TABFUNCAO"), kFuncoes);
-  insertNamed(db, QStringLiteral("TABSUBFUNCAO"), kSubfuncoes);
-  insertNamed(db, QStringLiteral("TABPROGRAMA"), kProgramas);
-  insertNamed(db, QStringLiteral("TABPROJATIV"), kProjetosAtividades);
+  insertNamed(db, QStringLiteral("TABFUNCAO"), names.funcoes);
+  insertNamed(db, QStringLiteral("TABSUBFUNCAO"), names.subfuncoes);
+  insertNamed(db, QStringLiteral("TABPROGRAMA"), names.programas);
+  insertNamed(db, QStringLiteral("TABPROJATIV"), names.projetosAtividades);
   Insert acao(db, QStringLiteral("TABACAO"), 3);
-  for (const Named& p : kProjetosAtividades) acao({text(p.code), QStringLiteral("0001"), text(p.name)});
-  insertNamed(db, QStringLiteral("TABCATEGORIA"), kCategorias);
-  insertNamed(db, QStringLiteral("TABGRUPO"), kGrupos);
-  insertNamed(db, QStringLiteral("TABMODALIDADE"), kModalidades);
-  insertNamed(db, QStringLiteral("TABELEMENTO"), kElementos);
+  for (const Named& p : names.projetosAtividades) acao({text(p.code), QStringLiteral("0001"), text(p.name)});
+  insertNamed(db, QStringLiteral("TABCATEGORIA"), names.categorias);
+  insertNamed(db, QStringLiteral("TABGRUPO"), names.grupos);
+  insertNamed(db, QStringLiteral("TABMODALIDADE"), names.modalidades);
+  insertNamed(db, QStringLiteral("TABELEMENTO"), names.elementos);
   Insert catec(db, QStringLiteral("TABCATEC"), 8);
   for (int copy = 0; copy < accounts; ++copy) {
     for (int i = 0; i < c.categoryCount; ++i) {
@@ -432,7 +295,7 @@ void fillClassification(QSqlDatabase db, int accounts) {
   Insert iduso(db, QStringLiteral("FONINDUSO"), 2);
   iduso({0, QStringLiteral("RECURSOS NÃO DESTINADOS À CONTRAPARTIDA")});
   iduso({1, QStringLiteral("CONTRAPARTIDA DE OPERAÇÕES DE CRÉDITO")});
-  insertNamed(db, QStringLiteral("FONGRUPO"), kFontesGrupo);
+  insertNamed(db, QStringLiteral("FONGRUPO"), names.fontesGrupo);
   Insert fonte(db, QStringLiteral("FONCODIGO"), 5);
   for (int i = 0; i < c.sourceCount; ++i) {
     const ResourceSource& s = c.sources[i];
@@ -441,10 +304,10 @@ void fillClassification(QSqlDatabase db, int accounts) {
   }
   Insert fonro(db, QStringLiteral("FONRO"), 2);
   fonro({0, QStringLiteral("SEM DETALHAMENTO")});
-  insertNamed(db, QStringLiteral("FONTE_STN"), kFontesStn);
-  insertNamed(db, QStringLiteral("VINGRUPO"), kVinculosGrupo);
+  insertNamed(db, QStringLiteral("FONTE_STN"), names.fontesStn);
+  insertNamed(db, QStringLiteral("VINGRUPO"), names.vinculosGrupo);
   Insert vinculo(db, QStringLiteral("VINCODIGO"), 3);
-  for (const Named& v : kVinculos) {
+  for (const Named& v : names.vinculos) {
     const QString code = QString::fromUtf8(v.code);
     vinculo({code.left(3), code.mid(3, 3), text(v.name)});
   }
@@ -721,22 +584,6 @@ void fillPrintLog(QSqlDatabase db, int year) {
 
 // The signature block the suite's accounting module keeps for the reports ("0" is the consolidated one).
 void fillSignatureDocument(QSqlDatabase db) {
-  const QList<PacketField> fields{{"COD_EMPRESA", "string", 6},
-                                  {"FAZ_ESQUERDA", "boolean"},
-                                  {"NOME_ESQUERDA", "string", 200},
-                                  {"CARGO_ESQUERDA", "string", 200},
-                                  {"CPF_ESQUERDA", "string", 20},
-                                  {"FAZ_CENTRO", "boolean"},
-                                  {"NOME_CENTRO", "string", 200},
-                                  {"CARGO_CENTRO", "string", 200},
-                                  {"CPF_CENTRO", "string", 20},
-                                  {"FAZ_DIREITA", "boolean"},
-                                  {"NOME_DIREITA", "string", 200},
-                                  {"CARGO_DIREITA", "string", 200},
-                                  {"CPF_DIREITA", "string", 20},
-                                  {"TIPO_ESQUERDA", "i4"},
-                                  {"TIPO_CENTRO", "i4"},
-                                  {"TIPO_DIREITA", "i4"}};
   const QString prefeito = QStringLiteral("JOSÉ CARLOS PEREIRA"), contadora = QStringLiteral("MARIA APARECIDA SOUZA");
   const QList<QStringList> rows{
       {"0", "TRUE", prefeito, "PREFEITO MUNICIPAL", "123.456.789-09", "FALSE", "", "", "", "TRUE", contadora,
@@ -747,7 +594,7 @@ void fillSignatureDocument(QSqlDatabase db) {
        "FERNANDO GOMES", "CONTADOR - CRC 1SP198765/O-2", "901.234.567-89", "1", "0", "2"},
   };
   Insert xml(db, QStringLiteral("XMLFORFILES"), 2);
-  xml({QStringLiteral("ASSINATURA_RELATORIO.XML"), dataPacket(fields, rows)});
+  xml({QStringLiteral("ASSINATURA_RELATORIO.XML"), dataPacket(signatureFields(), rows)});
 }
 
 }  // namespace

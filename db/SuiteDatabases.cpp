@@ -7,8 +7,9 @@
 #include <QFileInfo>
 #include <QUuid>
 
-#include "DataPacketWriter.h"
+#include "DemoPackets.h"
 #include "DemoCatalog.h"
+#include "db/SuiteAccount.h"
 #include "platform/core/Outcomes.h"
 #include "platform/db/DbError.h"
 #include "platform/os/InterruptSignals.h"
@@ -139,7 +140,7 @@ QString createDemoInstallation(const QString& dir, const DemoOptions& o) {
   for (const QString& folder : {p.prog, QFileInfo(p.exercise).path(), QFileInfo(p.following).path(), p.tabdefFolder})
     if (!QDir().mkpath(folder)) throw AppError(QStringLiteral("Não é possível criar o diretório: ") + folder);
 
-  const fb::Credentials credentials = fb::Credentials::fromSettings();
+  const fb::Credentials credentials = suite::account();
   QStringList created;
   try {
     created << p.exercise;

@@ -31,7 +31,7 @@ for t in "${TARGETS[@]}"; do
   mkdir -p "$corpus" "$findings"
   seeds=()
   [ -d "fuzz/seeds/$t" ] && seeds+=("fuzz/seeds/$t")
-  [ "$t" = fuzz_datapacket ] && seeds+=(tests/dataset/data)
+  [ "$t" = fuzz_datapacket ] && seeds+=(tests/platform/dataset/data)
   log="build-fuzz/$t.log"
   set +e
   "build-fuzz/fuzz/$t" -max_total_time="$SECONDS_PER_TARGET" -print_final_stats=1 -max_len=65536 \

@@ -40,6 +40,7 @@
 
 #include "data/Configuracao.h"
 #include "data/Tdm.h"
+#include "db/SuiteAccount.h"
 #include "db/SuiteDatabases.h"
 #include "platform/db/Firebird.h"
 #include "platform/ui/UserInterface.h"
@@ -86,7 +87,7 @@ int piso(const QString& dir) {
   for (const QString& base : {p.exercise, p.following}) {
     const QString nome = QStringLiteral("piso-") + QFileInfo(base).baseName();
     {
-      QSqlDatabase db = fb::open(fb::ConnectionSettings{base}, nome);
+      QSqlDatabase db = fb::open(fb::ConnectionSettings{base, suite::account(), {}}, nome);
       db.transaction();
       executaPuro(db, QStringLiteral("SELECT * FROM DESPESA_NIVEL(?, ?)"), periodo);
       executaPuro(db, QStringLiteral("SELECT * FROM RECEITA_NIVEL(?, ?)"), periodo);

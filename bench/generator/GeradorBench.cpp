@@ -19,6 +19,7 @@
 #include "LiteralPlan.h"
 #include "data/Configuracao.h"
 #include "data/Tdm.h"
+#include "db/SuiteAccount.h"
 #include "db/SuiteDatabases.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "platform/db/Firebird.h"
@@ -126,8 +127,9 @@ int main(int argc, char** argv) {
     config::setProgramFolder(prog);
     {
       Tdm dm;
-      QSqlDatabase seguinte = fb::open(fb::ConnectionSettings{suite::demoPaths(dir.path() + "/demo").following},
-                                       QStringLiteral("bench-seguinte"));
+      QSqlDatabase seguinte = fb::open(
+          fb::ConnectionSettings{suite::demoPaths(dir.path() + "/demo").following, suite::account(), {}},
+          QStringLiteral("bench-seguinte"));
       const auto conexao = [&](const QString& nome) { return nome == dm.connectionName() ? dm.Conexao() : seguinte; };
       TdmGeradorBimestral gerador(dm);
       TelaMuda tela6;

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "cli/ComandoLayouts.h"
+#include "cli/ComandoLogImpressao.h"
 #include "cli/ComandoRelacionar.h"
+#include "cli/ComandoRelatorioDespesa.h"
+#include "cli/ComandoRelatorioReceita.h"
 #include "cli/ComandoVerificar.h"
 #include "cli/Comandos.h"
-#include "cli/Layouts.h"
-#include "cli/LogImpressao.h"
-#include "cli/RelatorioReceita.h"
-#include "cli/RelatorioDespesa.h"
 #include "cli/Saida.h"
 #include "data/Configuracao.h"
 #include "data/InstallationFiles.h"

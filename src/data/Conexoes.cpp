@@ -1,6 +1,7 @@
 #include "data/Conexoes.h"
 
 #include "data/Configuracao.h"
+#include "db/SuiteAccount.h"
 #include "platform/core/Outcomes.h"
 #include "platform/db/Firebird.h"
 #include "platform/ui/UserInterface.h"
@@ -16,7 +17,7 @@ const QString kTabdefFile = QStringLiteral("TCE_PCASP.FDB");
 }
 
 QSqlDatabase abre(const QString& suitePath, const QString& connectionName) {
-  return fb::open(fb::ConnectionSettings{config::connectionString(suitePath), fb::Credentials::fromSettings(), {}},
+  return fb::open(fb::ConnectionSettings{config::connectionString(suitePath), suite::account(), {}},
                   connectionName);
 }
 

@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include "db/SuiteAccount.h"
 #include "platform/core/Outcomes.h"
 #include "platform/db/Firebird.h"
 
@@ -198,7 +199,7 @@ fb::Probe sondaBase(const QString& fileName, const QString& code) {
   if (d >= 0) databaseCode[d] = 'B';
   try {
     const QString database = connectionString(Retorna_Caminho(databaseCode) + fileName);
-    return fb::probe(fb::ConnectionSettings{database, fb::Credentials::fromSettings(), {}});
+    return fb::probe(fb::ConnectionSettings{database, suite::account(), {}});
   } catch (const ConversionError&) {
     return falha(QStringLiteral("o ano do QUAX.INI (chave Ano) não é um número"));
   } catch (const AppError& e) {

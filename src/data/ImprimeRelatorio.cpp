@@ -16,7 +16,15 @@ std::optional<int> zoomDaConfiguracao() {
   return zoom;
 }
 
+void marcaDocumento(report::PrintSettings& impressao) {
+  impressao.pdfAuthor = QStringLiteral("Vandrel Duzoravod Dorir Zuru. - Software");
+  impressao.pdfA = true;
+  impressao.xlsxApplication = QStringLiteral("QUAX 8.0");
+  impressao.xlsxAuthor = impressao.pdfAuthor;
+}
+
 void ImprimeRelatorio(report::Report& relatorio, const QString& arquivo) {
+  marcaDocumento(relatorio.print);
   report::ImprimeRelatorio(relatorio, arquivo, zoomDaConfiguracao());
 }
 

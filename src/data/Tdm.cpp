@@ -10,6 +10,7 @@
 #include "data/Conexoes.h"
 #include "data/Funcoes.h"
 #include "data/InstallationFiles.h"
+#include "platform/core/Outcomes.h"
 #include "platform/db/Firebird.h"
 #include "staterules/TPCASP.h"
 #include "staterules/TPCASPDataQUAX.h"
@@ -24,21 +25,8 @@ Tdm::EmbeddedCloser g_closer;
 
 }  // namespace
 
-FieldDefs Tdm::signatureFields() {
-  const auto texto = [](const char* n, int w) { return FieldDef(QString::fromLatin1(n), FieldType::String, w); };
-  const auto marca = [](const char* n) { return FieldDef(QString::fromLatin1(n), FieldType::Boolean); };
-  const auto tipo = [](const char* n) { return FieldDef(QString::fromLatin1(n), FieldType::Int32); };
-  return {texto("COD_EMPRESA", 6),     marca("FAZ_ESQUERDA"),     texto("NOME_ESQUERDA", 200),
-          texto("CARGO_ESQUERDA", 200), texto("CPF_ESQUERDA", 20), marca("FAZ_CENTRO"),
-          texto("NOME_CENTRO", 200),   texto("CARGO_CENTRO", 200), texto("CPF_CENTRO", 20),
-          marca("FAZ_DIREITA"),        texto("NOME_DIREITA", 200), texto("CARGO_DIREITA", 200),
-          texto("CPF_DIREITA", 20),    tipo("TIPO_ESQUERDA"),     tipo("TIPO_CENTRO"),
-          tipo("TIPO_DIREITA")};
-}
-
-Tdm::Tdm(Registration registration) : signatures_(std::make_unique<ClientDataSet>(QStringLiteral("CdsAssinatura"))) {
+Tdm::Tdm(Registration registration) {
   installation::guardOutputs();  // whatever opens the installation writes no file over one of its own
-  signatures_->setFieldDefs(signatureFields());
   const int instancia = ++g_instances;
   const QString suffix = instancia == 1 ? QString() : QString::number(instancia);
   connection_ = QStringLiteral("Conexao") + suffix;
@@ -104,6 +92,15 @@ RowSet Tdm::queryPcasp(const QString& sql, const QVariantList& values) {
 }
 
 void Tdm::reloadMunicipality() { municipality_ = queryExercise(QStringLiteral("SELECT * FROM CADCLI")); }
+
+int Tdm::exerciseYear() {
+  reloadMunicipality();
+  const QString exercicio = municipality(QStringLiteral("MEXER")).toString().trimmed();
+  bool ok = false;
+  const int ano = exercicio.toInt(&ok);
+  if (!ok) throw ConversionError("'" + exercicio + "' is not a valid integer value");
+  return ano;
+}
 
 RowSet Tdm::cdscliente() const {
   return queryExercise(QStringLiteral("select CADCLI.*, \r\n  TABEMPRESA.NOME ENTIDADENOME,\r\n"

@@ -3,9 +3,9 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
-
-#include "platform/dataset/ClientDataSet.h"
+#include <typeindex>
 
 #include "platform/db/RowSet.h"
 #include "staterules/IPCASP.h"
@@ -45,6 +45,10 @@ class Tdm {
   void reloadMunicipality();
   QVariant municipality(const QString& field) const { return municipality_.value(0, field); }
 
+  // The exercise year as the municipality record holds it now (MEXER, the record read again);
+  // ConversionError when it is no number.
+  int exerciseYear();
+
   const QString& state() const { return state_; }
   const QString& exercise() const { return exercise_; }
   IPCASP& pcasp() const { return *pcasp_; }
@@ -73,9 +77,14 @@ class Tdm {
   // Gives a window the program's version text as its caption (the window's "windowTitle" property).
   static void CaptionForm(QObject* window);
 
-  // The report signature block (document "ASSINATURA_RELATORIO.XML"), with its field list.
-  ClientDataSet& CdsAssinatura() { return *signatures_; }
-  static FieldDefs signatureFields();
+  // What a module above keeps for as long as this context lives (the reports' signature block), made on
+  // first use: the context holds it without knowing it.
+  template <typename Part>
+  Part& part() {
+    std::shared_ptr<void>& slot = parts_[std::type_index(typeid(Part))];
+    if (!slot) slot = std::make_shared<Part>();
+    return *static_cast<Part*>(slot.get());
+  }
 
  private:
   QString connection_;
@@ -85,5 +94,5 @@ class Tdm {
   QString state_;
   QString exercise_;
   IPCASPRef pcasp_;
-  std::unique_ptr<ClientDataSet> signatures_;
+  std::map<std::type_index, std::shared_ptr<void>> parts_;
 };

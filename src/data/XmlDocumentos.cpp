@@ -135,9 +135,8 @@ bool XML_DB_EXISTE(Tdm& dm, const QString& arquivo) {
   return guardado(dm, arquivo);
 }
 
-void VerificaAssinatura(Tdm& dm, const QString& CodEMP) {
+void VerificaAssinatura(Tdm& dm, ClientDataSet& cds, const QString& CodEMP) {
   const QString arquivo = config::Retorna_Caminho(QStringLiteral("D")) + kAssinatura;
-  ClientDataSet& cds = dm.CdsAssinatura();
   importa(dm, arquivo);  // once: a file left in place is told about once
   if (!guardado(dm, arquivo) && !cds.isActive()) cds.createDataSet();
   carregaGuardado(dm, cds, arquivo);

@@ -26,7 +26,8 @@ void SAVE_XML_DB(Tdm& dm, ClientDataSet& cds, const QString& arquivo);
 bool XML_DB_EXISTE(Tdm& dm, const QString& arquivo);
 
 // Prepares the signature block of the reports for entity `CodEMP` ("0": consolidated): the signature
-// document is loaded into the context's CdsAssinatura and filtered on the entity.
-void VerificaAssinatura(Tdm& dm, const QString& CodEMP);
+// document is loaded into `cds` (the reports keep one per context, relatorios::CdsAssinatura) and
+// filtered on the entity. Without a stored document an inactive `cds` becomes an empty one.
+void VerificaAssinatura(Tdm& dm, ClientDataSet& cds, const QString& CodEMP);
 
 }  // namespace xmldb

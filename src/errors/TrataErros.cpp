@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "data/Configuracao.h"
+#include "db/SuiteAccount.h"
 #include "errors/Explicacao.h"
 #include "errors/TextoErro.h"
 #include "platform/core/Outcomes.h"
@@ -39,7 +40,7 @@ class ConexaoPrivada {
     const QString ano = config::lerQuaxIni().value(QStringLiteral("QUAX"), QStringLiteral("Ano"));
     const QString banco =
         config::Retorna_Caminho(QStringLiteral("B")) + QStringLiteral("QUAX") + ano + QStringLiteral(".FDB");
-    fb::open(fb::ConnectionSettings{config::connectionString(banco), fb::Credentials::fromSettings(), {}},
+    fb::open(fb::ConnectionSettings{config::connectionString(banco), suite::account(), {}},
              kConexaoPrivada);
   }
   ~ConexaoPrivada() { fb::close(kConexaoPrivada); }

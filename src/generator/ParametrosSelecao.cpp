@@ -7,7 +7,7 @@
 #include "platform/db/WriteTransaction.h"
 #include "platform/db/RowSet.h"
 #include "platform/ui/WindowRegistry.h"
-#include "relationship/Gravacao.h"
+#include "errors/GravaAlteracoes.h"
 
 namespace {
 
@@ -140,7 +140,7 @@ void FichasEducacaoInfantil::clicaPreEscola() {
 
 bool FichasEducacaoInfantil::confirma() {
   if (!Q_FICHA.isActive()) return true;  // the records never opened: nothing can be pending
-  if (!relacionamento::gravaAlteracoes(db_, Q_FICHA, QStringLiteral("DESDIS"), {QStringLiteral("FICHA")},
+  if (!erros::gravaAlteracoes(db_, Q_FICHA, QStringLiteral("DESDIS"), {QStringLiteral("FICHA")},
                                        {QStringLiteral("EDCRECHE"), QStringLiteral("EDPREESCOLA")}))
     return false;
   const int linha = Q_FICHA.recNo();

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "db/SuiteAccount.h"
 #include "platform/db/CharPadding.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Firebird.h"
@@ -59,7 +60,7 @@ CombinedPlan::CombinedPlan(const Periodo& period, const QString& base, Connectio
   connectionName_ = QStringLiteral("CombinedPlan-%1-%2")
                      .arg(reinterpret_cast<quintptr>(this))
                      .arg(reinterpret_cast<quintptr>(QThread::currentThreadId()));
-  current_ = fb::open(fb::ConnectionSettings{base, fb::Credentials::fromSettings(), {}}, connectionName_);
+  current_ = fb::open(fb::ConnectionSettings{base, suite::account(), {}}, connectionName_);
   current_.transaction();  // the driver's transactions are snapshots: every read of the run sees one moment
 }
 

@@ -1,5 +1,6 @@
 #include "relationship/ListagemRelacionamento.h"
 
+#include "data/ImprimeRelatorio.h"
 #include "data/Tdm.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/report/DataSetPipeline.h"
@@ -71,6 +72,7 @@ std::unique_ptr<Report> listagem(TipoRelacao tipo, const ClientDataSet& linhas, 
   rel.page = PageSetup::a4(false);
   rel.page.marginLeft = rel.page.marginTop = rel.page.marginRight = rel.page.marginBottom = kMargem;
   rel.noData = NoDataBehavior::BlankPage;
+  funcoes::marcaDocumento(rel.print);
 
   // The entity header region, the title, two rules and the captions on every page.
   Band& cab = rel.pageHeader();

@@ -71,11 +71,7 @@ void RelacionaSiope::abre() {
   const bool so366 = erro_366;
   erro_366 = false;
   Espera espera;
-  dm_.reloadMunicipality();
-  const QString exercicio = dm_.municipality(QStringLiteral("MEXER")).toString().trimmed();
-  bool ok = false;
-  const int ano = exercicio.toInt(&ok);
-  if (!ok) throw ConversionError("'" + exercicio + "' is not a valid integer value");
+  const int ano = dm_.exerciseYear();
   cdsDespesa.setFiltered(false);
   cdsDespesa.setFilter(QString());
   cdsDespesa.setIndexFieldNames(QString());
@@ -158,8 +154,8 @@ bool RelacionaSiope::salva() {
   bool gravou = false;
   {
     Espera espera;
-    gravou = relacionamento::gravaAlteracoes(dm_.Conexao(), cdsDespesa, QStringLiteral("DESDIS"),
-                                             {QStringLiteral("FICHA")}, {kSiopeId});
+    gravou = erros::gravaAlteracoes(dm_.Conexao(), cdsDespesa, QStringLiteral("DESDIS"), {QStringLiteral("FICHA")},
+                                    {kSiopeId});
     cdsDespesa.first();
   }
   if (!gravou) {

@@ -151,11 +151,7 @@ QString Relacionar::captionSeguinte() const {
 }
 
 void Relacionar::FormShow() {
-  dm_.reloadMunicipality();
-  const QString exercicio = dm_.municipality(QStringLiteral("MEXER")).toString().trimmed();
-  bool ok = false;
-  ano_ = exercicio.toInt(&ok);
-  if (!ok) throw ConversionError("'" + exercicio + "' is not a valid integer value");
+  ano_ = dm_.exerciseYear();
   temSeguinte_ = config::TestaConexaoBase("QUAX" + QString::number(ano_ + 1) + ".FDB", QStringLiteral("DS"));
   {
     Espera espera;
@@ -345,7 +341,7 @@ bool Relacionar::salva(QList<ApplyFailure>* recusadas) {
   bool gravou = false;
   try {
     Espera espera;
-    gravou = relacionamento::gravaAlteracoes(conexao(pagina_), linhas(), tabela(), chaves(), {kConta}, recusadas);
+    gravou = erros::gravaAlteracoes(conexao(pagina_), linhas(), tabela(), chaves(), {kConta}, recusadas);
     linhas().first();
   } catch (...) {
     PENDENTES = false;

@@ -2,10 +2,10 @@
 
 #include <QSqlQuery>
 
+#include "errors/GravaAlteracoes.h"
 #include "platform/db/Firebird.h"
 #include "platform/db/WriteTransaction.h"
 #include "platform/ui/UserInterface.h"
-#include "relationship/Gravacao.h"
 
 namespace relatorios {
 namespace {
@@ -146,9 +146,8 @@ bool ArmazemLayouts::grava(const QString* nome, std::optional<int> exceto) {
       emUso = nomeEmUsoNoBanco(*nome, exceto);
     }
     if (!emUso)
-      gravou = relacionamento::gravaAlteracoes(db_, dados_, kTabela,
-                                               {QStringLiteral("PASTA"), QStringLiteral("CODIGO")}, kGravadas,
-                                               nullptr, kComparadas);
+      gravou = erros::gravaAlteracoes(db_, dados_, kTabela, {QStringLiteral("PASTA"), QStringLiteral("CODIGO")},
+                                      kGravadas, nullptr, kComparadas);
   } catch (...) {
     dados_.cancelUpdates();
     throw;

@@ -8,10 +8,8 @@
 #include <QSqlRecord>
 
 #include "data/Entidade.h"
-#include "data/FontesRelatorio.h"
 #include "data/ImprimeRelatorio.h"
 #include "data/Tdm.h"
-#include "data/XmlDocumentos.h"
 #include "platform/db/Firebird.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RowSet.h"
@@ -19,6 +17,8 @@
 #include "platform/db/SqlText.h"
 #include "platform/core/Outcomes.h"
 #include "platform/ui/UserInterface.h"
+#include "reports/Assinaturas.h"
+#include "reports/FontesRelatorio.h"
 #include "reports/LayoutCompativel.h"
 #include "reports/TdmRelatorios.h"
 
@@ -248,9 +248,9 @@ Recusa ComparativoReceita::Imprimir(const EscolhasReceita& e, const SaidaRelator
       return Recusa::Empresa;
     }
     condicaoEntidade = QStringLiteral(" RECDIS.EMPRESA=") + QString::number(e.empresa.trimmed().toInt());
-    xmldb::VerificaAssinatura(dm_, e.empresa.trimmed());
+    relatorios::VerificaAssinatura(dm_, e.empresa.trimmed());
   } else {
-    xmldb::VerificaAssinatura(dm_, QStringLiteral("0"));
+    relatorios::VerificaAssinatura(dm_, QStringLiteral("0"));
     if (e.escopo == Escopo::Grupo && !e.grupo.trimmed().isEmpty()) {
       condicaoEntidade = funcoes::MontaFiltroGrupo(dm_, QStringLiteral("RECDIS."), e.grupo.trimmed());
       if (condicaoEntidade.isEmpty())

@@ -1,11 +1,9 @@
 #include "reports/RelatorioDespesa.h"
 
 #include "data/Entidade.h"
-#include "data/FontesRelatorio.h"
 #include "data/Funcoes.h"
 #include "data/ImprimeRelatorio.h"
 #include "data/Tdm.h"
-#include "data/XmlDocumentos.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Firebird.h"
 #include "platform/db/WriteTransaction.h"
@@ -13,7 +11,9 @@
 #include "platform/core/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 #include "reports/AgrupamentosDespesa.h"
+#include "reports/Assinaturas.h"
 #include "reports/ConsultaDespesa.h"
+#include "reports/FontesRelatorio.h"
 #include "reports/LayoutCompativel.h"
 #include "reports/LayoutDespesa.h"
 #include "reports/TdmRelatorios.h"
@@ -199,7 +199,7 @@ bool TRelatorioDespesa::prepara(const filtrodespesa::Opcoes& o) {
                       ui::Icon::Information);
   }
   try {
-    xmldb::VerificaAssinatura(dm_, entidade);
+    relatorios::VerificaAssinatura(dm_, entidade);
   } catch (const AppError&) {
     // the signature block is optional: a report without it still prints
   }

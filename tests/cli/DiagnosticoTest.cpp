@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <string>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -11,6 +16,7 @@
 #include "TestInstallation.h"
 #include "cli/Comandos.h"
 #include "data/Configuracao.h"
+#include "db/SuiteAccount.h"
 #include "platform/db/AttachFailure.h"
 #include "platform/db/Firebird.h"
 
@@ -56,6 +62,30 @@ TEST(Diagnostico, EngineTextsBecomePlainReasons) {
   }
 }
 
+// The embedded engine words a system error in the language the program runs in (Qt sets the C library's
+// locale from the user's): a user on pt_BR gets the same plain reasons.
+TEST(Diagnostico, EngineTextsInTheUsersLanguageBecomePlainReasons) {
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "pt_BR.UTF-8")) GTEST_SKIP() << "pt_BR.UTF-8 is not installed";
+  struct Restore {
+    std::string locale;
+    ~Restore() { std::setlocale(LC_ALL, locale.c_str()); }
+  } restore{before};
+  const QString open = QStringLiteral("I/O error during \"open\" operation for file \"/d/A.FDB\"\nError while trying to open file\n");
+  EXPECT_EQ(fb::explainAttachFailure(open + QString::fromLocal8Bit(std::strerror(ENOENT)), "/d/A.FDB").kind,
+            AttachFailureKind::FileMissing);
+  EXPECT_EQ(fb::explainAttachFailure(open + QString::fromLocal8Bit(std::strerror(EACCES)), "/d/A.FDB").kind,
+            AttachFailureKind::NoPermission);
+  EXPECT_EQ(fb::explainAttachFailure(QStringLiteral("I/O error during \"lock\" operation for file \"/d/A.FDB\"\n") +
+                                         QString::fromLocal8Bit(std::strerror(EAGAIN)),
+                                     "/d/A.FDB")
+                .kind,
+            AttachFailureKind::FileInUse);
+  TestInstallation inst({.current = false});
+  EXPECT_EQ(config::MotivoFalhaConexao("QUAX2018.FDB", "D"),
+            "arquivo não encontrado: " + inst.baseFolder() + "ARQ2018/QUAX2018.FDB");
+}
+
 // Real attaches that fail, each for its own reason, through the configuration rules the program uses.
 TEST(Diagnostico, EachFailedAttachSaysWhy) {
   {
@@ -94,7 +124,7 @@ TEST(Diagnostico, AFileHeldByAnotherProgramIsInUse) {
   if (inst.serverMode()) GTEST_SKIP() << "through a server every process shares the file";
   const QString isql = QStandardPaths::findExecutable("isql-fb");
   if (isql.isEmpty()) GTEST_SKIP() << "isql-fb (firebird3.0-utils) not installed";
-  const fb::Credentials conta = fb::Credentials::fromSettings();
+  const fb::Credentials conta = suite::account();
   QProcess outro;
   // The other program runs the engine in its default, exclusive mode: our own shared-mode configuration
   // (FIREBIRD, set by the first connection of this process) is not handed to it.

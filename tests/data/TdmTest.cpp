@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include "TestInstallation.h"
 #include "data/Conexoes.h"
@@ -109,6 +110,29 @@ TEST(Tdm, FailingPcaspQueryStillDisconnects) {
   EXPECT_FALSE(QSqlDatabase::contains(pcasp));
   EXPECT_FALSE(dm.queryPcasp("SELECT UF FROM ESTADOS_PCASP").isEmpty());
   EXPECT_FALSE(QSqlDatabase::contains(pcasp));
+}
+
+}  // namespace
+
+namespace {
+
+// The exercise year is read from the municipality record as it is now, not as it was at the start.
+TEST(Tdm, ExerciseYearReadsTheRecordAgainAndRefusesANonNumber) {
+  TestInstallation inst;
+  ui::ScriptedUserInterface screen;
+  ui::ScopedPort port(&screen);
+  Tdm dm;
+  EXPECT_EQ(dm.exerciseYear(), 2018);
+  QSqlQuery(dm.Conexao()).exec("UPDATE CADCLI SET MEXER = '2019'");
+  EXPECT_EQ(dm.exerciseYear(), 2019);
+  EXPECT_EQ(dm.exercise(), QString("2018"));  // what the context opened with
+  QSqlQuery(dm.Conexao()).exec("UPDATE CADCLI SET MEXER = 'X'");
+  try {
+    dm.exerciseYear();
+    FAIL() << "no ConversionError";
+  } catch (const ConversionError& e) {
+    EXPECT_EQ(e.message(), QString("'X' is not a valid integer value"));
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "data/Configuracao.h"
 #include "data/Tdm.h"
 #include "data/XmlDocumentos.h"
+#include "db/SignatureFields.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Firebird.h"
 #include "platform/ui/UserInterface.h"
@@ -22,7 +23,7 @@ class XmlDocumentos : public ::testing::Test {
   // A signature document with rows for entities 1 and 7, written as the accounting module leaves it.
   void deixaAssinatura(const QString& nomeArquivo) {
     ClientDataSet cds;
-    cds.setFieldDefs(Tdm::signatureFields());
+    cds.setFieldDefs(suite::signatureFields());
     cds.createDataSet();
     cds.appendRecord({"1", true, "PREFEITA", "PREFEITA MUNICIPAL", "111"});
     cds.appendRecord({"7", true, "DIRETOR", "DIRETOR DO FUNDO", "777"});
@@ -56,7 +57,7 @@ TEST_F(XmlDocumentos, FirstLoadStoresAndRetiresTheFileLaterLoadsReadTheDatabase)
 
   // A new file replaces the stored content; the older retired file stays and this one stays in place.
   ClientDataSet nova;
-  nova.setFieldDefs(Tdm::signatureFields());
+  nova.setFieldDefs(suite::signatureFields());
   nova.createDataSet();
   nova.appendRecord({"3"});
   nova.saveToFile(pasta() + "Assinatura_Relatorio.xml");
@@ -71,7 +72,7 @@ TEST_F(XmlDocumentos, SavingAnEmptyDataSetStoresNothingAndKeepsTheFile) {
   QFile::copy(pasta() + "ASSINATURA_RELATORIO.XML", pasta() + "copia.xml");
   Tdm dm;
   ClientDataSet vazio;
-  vazio.setFieldDefs(Tdm::signatureFields());
+  vazio.setFieldDefs(suite::signatureFields());
   vazio.createDataSet();
   xmldb::SAVE_XML_DB(dm, vazio, config::Retorna_Caminho("D") + "ASSINATURA_RELATORIO.XML");
   EXPECT_EQ(linhasGuardadas(), 0);
@@ -87,18 +88,22 @@ TEST_F(XmlDocumentos, SavingAnEmptyDataSetStoresNothingAndKeepsTheFile) {
 TEST_F(XmlDocumentos, SignatureFilteredOnTheEntityWithoutLeadingZeros) {
   deixaAssinatura("ASSINATURA_RELATORIO.XML");
   Tdm dm;
-  xmldb::VerificaAssinatura(dm, "007");
-  ASSERT_EQ(dm.CdsAssinatura().recordCount(), 1);
-  EXPECT_EQ(dm.CdsAssinatura().value("NOME_ESQUERDA").toString(), QString("DIRETOR"));
-  xmldb::VerificaAssinatura(dm, "5");
-  EXPECT_EQ(dm.CdsAssinatura().recordCount(), 0);
+  ClientDataSet assinaturas;
+  assinaturas.setFieldDefs(suite::signatureFields());
+  xmldb::VerificaAssinatura(dm, assinaturas, "007");
+  ASSERT_EQ(assinaturas.recordCount(), 1);
+  EXPECT_EQ(assinaturas.value("NOME_ESQUERDA").toString(), QString("DIRETOR"));
+  xmldb::VerificaAssinatura(dm, assinaturas, "5");
+  EXPECT_EQ(assinaturas.recordCount(), 0);
 }
 
 TEST_F(XmlDocumentos, NoDocumentGivesAnEmptySignatureBlock) {
   Tdm dm;
-  xmldb::VerificaAssinatura(dm, "1");
-  EXPECT_TRUE(dm.CdsAssinatura().isActive());
-  EXPECT_EQ(dm.CdsAssinatura().recordCount(), 0);
+  ClientDataSet assinaturas;
+  assinaturas.setFieldDefs(suite::signatureFields());
+  xmldb::VerificaAssinatura(dm, assinaturas, "1");
+  EXPECT_TRUE(assinaturas.isActive());
+  EXPECT_EQ(assinaturas.recordCount(), 0);
   EXPECT_EQ(linhasGuardadas(), 0);
 }
 
@@ -146,8 +151,10 @@ TEST_F(XmlDocumentos, AFileThatCannotBeTakenStaysInPlaceWithTheReasonAndTheStore
       return f.readAll();
     }();
 
-    xmldb::VerificaAssinatura(dm, "7");
-    EXPECT_EQ(dm.CdsAssinatura().recordCount(), 1);
+    ClientDataSet assinaturas;
+    assinaturas.setFieldDefs(suite::signatureFields());
+    xmldb::VerificaAssinatura(dm, assinaturas, "7");
+    EXPECT_EQ(assinaturas.recordCount(), 1);
     EXPECT_TRUE(QFileInfo::exists(caminho));
     EXPECT_FALSE(QFileInfo::exists(pasta() + "_IMPORTADO_ASSINATURA_RELATORIO.XML"));
     if (!QFileInfo(caminho).isDir()) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "TestDatabase.h"
+#include "db/SuiteAccount.h"
 #include "platform/core/Outcomes.h"
 #include "platform/ini/IniFile.h"
 
@@ -107,7 +108,7 @@ TEST_F(DemoTest, IsTheSameForTheSameSeedAndChangesWithIt) {
 
   dirs_[2] = std::make_unique<QTemporaryDir>();
   const QString other = dirs_[2]->filePath("QUAX2018.FDB");
-  suite::createExerciseDatabase(other, fb::Credentials::fromSettings());
+  suite::createExerciseDatabase(other, suite::account());
   {
     OpenDatabase o(other);
     suite::fillDemoExercise(o.db(), 2018, {1, 7});
@@ -117,7 +118,7 @@ TEST_F(DemoTest, IsTheSameForTheSameSeedAndChangesWithIt) {
 
 TEST(DemoInstallation, ScaleMultipliesRecordsAndMovements) {
   QTemporaryDir dir;
-  const auto credentials = fb::Credentials::fromSettings();
+  const auto credentials = suite::account();
   suite::createExerciseDatabase(dir.filePath("ONE.FDB"), credentials);
   suite::createExerciseDatabase(dir.filePath("THREE.FDB"), credentials);
   OpenDatabase one(dir.filePath("ONE.FDB")), big(dir.filePath("THREE.FDB"));
@@ -136,7 +137,7 @@ TEST(DemoInstallation, ScaleMultipliesRecordsAndMovements) {
 // one related and known to SIOPE's list; one copy is the chart alone.
 TEST(DemoInstallation, AccountCopiesGiveTheCopiedRecordsAccountsOfTheirOwn) {
   QTemporaryDir dir;
-  const auto credentials = fb::Credentials::fromSettings();
+  const auto credentials = suite::account();
   suite::createExerciseDatabase(dir.filePath("TWO.FDB"), credentials);
   suite::createExerciseDatabase(dir.filePath("COPIES.FDB"), credentials);
   OpenDatabase plain(dir.filePath("TWO.FDB")), copies(dir.filePath("COPIES.FDB"));

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 
 #include "TestDatabase.h"
+#include "db/SuiteAccount.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ class Exercicio {
  public:
   explicit Exercicio(int escala) {
     path_ = dir_.filePath("QUAX2018.FDB");
-    suite::createExerciseDatabase(path_, fb::Credentials::fromSettings());
+    suite::createExerciseDatabase(path_, suite::account());
     OpenDatabase o(path_);
     suite::fillDemoExercise(o.db(), 2018, suite::DemoOptions{escala, 2018, true});
   }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "TestDatabase.h"
+#include "db/SuiteAccount.h"
 
 // DESPESA_NIVEL and RECEITA_NIVEL on a small hand-made exercise: sums inside and outside the period,
 // dates as 'dd.mm.yyyy' and 'mm/dd/yyyy' literals and as bound parameters.
@@ -16,7 +17,7 @@ class ProceduresTest : public ::testing::Test {
     dir_ = new QTemporaryDir;
     ASSERT_TRUE(dir_->isValid());
     path_ = dir_->filePath("QUAX2018.FDB");
-    suite::createExerciseDatabase(path_, fb::Credentials::fromSettings());
+    suite::createExerciseDatabase(path_, suite::account());
     OpenDatabase o(path_);
     QSqlDatabase db = o.db();
     fb::exec(db, "INSERT INTO CADCLI (CGC, EST, MEXER, RD_DESPESANIVEL) VALUES ('1', 'SP', '2018', 'T')");

@@ -2,6 +2,7 @@
 #include <QRegularExpression>
 
 #include "TestDatabase.h"
+#include "db/SuiteAccount.h"
 
 // Every table and column that the system reads or writes exists in a fresh exercise database (and in
 // the TABDEF database), with the widths the system relies on. "NAME:n" means text of n characters.
@@ -105,7 +106,7 @@ void checkInventory(QSqlDatabase db, const char* const* begin, const char* const
 TEST(Schema, EveryTableAndColumnTheSystemUsesExists) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const auto credentials = fb::Credentials::fromSettings();
+  const auto credentials = suite::account();
   suite::createExerciseDatabase(dir.filePath("QUAX2018.FDB"), credentials);
   suite::createTabdefDatabase(dir.filePath("TCE_PCASP.FDB"), credentials);
   {

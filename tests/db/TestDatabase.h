@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include "db/SuiteAccount.h"
 #include "db/SuiteDatabases.h"
 #include "platform/db/Firebird.h"
 
@@ -14,7 +15,7 @@ class OpenDatabase {
  public:
   explicit OpenDatabase(const QString& path)
       : name_(QUuid::createUuid().toString(QUuid::WithoutBraces)),
-        db_(fb::open({path, fb::Credentials::fromSettings(), {}}, name_)) {}
+        db_(fb::open({path, suite::account(), {}}, name_)) {}
   ~OpenDatabase() {
     db_ = QSqlDatabase();
     fb::close(name_);

@@ -7,6 +7,7 @@
 
 #include "Provocar.h"
 #include "TestInstallation.h"
+#include "db/SuiteAccount.h"
 #include "errors/ExceptionHandler.h"
 #include "platform/core/Outcomes.h"
 #include "platform/dataset/ClientDataSet.h"
@@ -198,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
              true},
         Caso{"RedeInacessivel",
              [](QSqlDatabase) {
-               fb::open({"127.0.0.1/1:/QUAX2018.FDB", fb::Credentials::fromSettings(), {}}, "rede");
+               fb::open({"127.0.0.1/1:/QUAX2018.FDB", suite::account(), {}}, "rede");
              },
              "FALHA DE CONEXÃO. TENTE NOVAMENTE!!Não foi possível falar com o servidor da base de dados (servidor "
              "desligado, endereço errado ou rede fora do ar) (mensagem do sistema: Unable to complete network request "

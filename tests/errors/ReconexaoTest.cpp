@@ -14,6 +14,7 @@
 #include "Provocar.h"
 #include "TestInstallation.h"
 #include "data/Tdm.h"
+#include "db/SuiteAccount.h"
 #include "errors/ExceptionHandler.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/UserInterface.h"
@@ -55,7 +56,7 @@ TEST(Reconexao, UnreachableServerReopensTheSharedConnection) {
   const qlonglong antes = anexo(dm.Conexao());
 
   const std::exception_ptr erro = erroDe([] {
-    fb::open({"127.0.0.1/1:/QUAX2018.FDB", fb::Credentials::fromSettings(), {}}, "inacessivel");
+    fb::open({"127.0.0.1/1:/QUAX2018.FDB", suite::account(), {}}, "inacessivel");
   });
   EXPECT_EQ(erros::trataExcecao(erro), erros::Desfecho::Continua);
   ASSERT_EQ(tela.messages.size(), 1);
@@ -176,7 +177,7 @@ TEST(Reconexao, NetworkCutUnderAnOpenConnection) {
   Repasse repasse(servidor.contains('/') ? servidor.section('/', 1).toInt() : 3050);
   const QString caminho = inst.currentDatabase().mid(inst.currentDatabase().indexOf(':') + 1);
   QSqlDatabase remota = fb::open(
-      {QString("127.0.0.1/%1:%2").arg(repasse.porta()).arg(caminho), fb::Credentials::fromSettings(), {}}, "repasse");
+      {QString("127.0.0.1/%1:%2").arg(repasse.porta()).arg(caminho), suite::account(), {}}, "repasse");
   fb::exec(remota, "SELECT * FROM CADCLI");
   repasse.corta();
   const std::exception_ptr erro = erroDe([&] { fb::exec(remota, "SELECT * FROM CADCLI"); });

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "data/Configuracao.h"
+#include "db/SuiteAccount.h"
 #include "db/SuiteDatabases.h"
 #include "LiteralPlan.h"
 #include "generator/ReadingPlan.h"
@@ -56,7 +57,7 @@ TEST(OrdemDoMotor, ManyTiedRowsComeAsTheQueryOverTheProcedureGivesThem) {
   suite::createDemoInstallation(caminhos.root, {200, 2018, true});
   const Periodo periodo = Periodo::doBimestre(QStringLiteral("6"), 2018);
   const auto abre = [](const QString& base, const QString& nome) {
-    return fb::open(fb::ConnectionSettings{base}, nome);
+    return fb::open(fb::ConnectionSettings{base, suite::account(), {}}, nome);
   };
   QSqlDatabase atual = abre(caminhos.exercise, QStringLiteral("ordem-atual"));
   QSqlDatabase seguinte = abre(caminhos.following, QStringLiteral("ordem-seguinte"));
@@ -159,8 +160,9 @@ TEST(OrdemDoMotor, TiedRowsReachTheirRecordsByKey) {
   const suite::DemoPaths caminhos = suite::demoPaths(pasta.path() + "/demo");
   suite::createDemoInstallation(caminhos.root, {50, 2018, true});
   const Periodo periodo = Periodo::doBimestre(QStringLiteral("6"), 2018);
-  QSqlDatabase atual = fb::open(fb::ConnectionSettings{caminhos.exercise}, QStringLiteral("chave-atual"));
-  QSqlDatabase monitor = fb::open(fb::ConnectionSettings{caminhos.exercise}, QStringLiteral("chave-monitor"));
+  const fb::ConnectionSettings base{caminhos.exercise, suite::account(), {}};
+  QSqlDatabase atual = fb::open(base, QStringLiteral("chave-atual"));
+  QSqlDatabase monitor = fb::open(base, QStringLiteral("chave-monitor"));
   const ExpenseFilter vinculado{{"EF", "EI", "ED", "NV"},
                                 {QStringLiteral("361"), false},
                                 statements::linkedResourcesByRule(" ( CAST(D.FONGRUPO AS INTEGER) IN (1,4,91,94) ) "),

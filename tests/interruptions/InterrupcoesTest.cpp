@@ -16,6 +16,7 @@
 
 #include "Municipio.h"
 #include "ProcedimentoLento.h"
+#include "db/SuiteAccount.h"
 #include "platform/db/Firebird.h"
 #include "platform/db/WriteTransaction.h"
 
@@ -62,7 +63,7 @@ class Interrupcoes : public ::testing::Test {
 
   // A connection of the test's own: the other user.
   QSqlDatabase outroUsuario(const QString& nome = "outro-usuario") {
-    return fb::open({inst.currentDatabase(), fb::Credentials::fromSettings(), {}}, nome);
+    return fb::open({inst.currentDatabase(), suite::account(), {}}, nome);
   }
 
   void lentifica(const QString& procedimento, int ms) {

@@ -374,4 +374,7 @@ TEST_F(Relacionamento, TheListingShowsThePagesRowsWithTheirUnsavedValuesInTheGri
   for (const char* campo : {"CONTA_SIOPE", "FICHA", "CODRE", "NOMRE"}) EXPECT_GE(dados->fieldIndex(campo), 0) << campo;
   EXPECT_EQ(listagem_relacionamento::titulo(TipoRelacao::Despesa), "Relacionamento das Tabelas [Despesa]");
   EXPECT_EQ(rel->page.marginLeft, 6.35);
+  // The suite's mark, as every document it writes (the window prints it with the engine's routine).
+  EXPECT_EQ(rel->print.pdfAuthor, "Vandrel Duzoravod Dorir Zuru. - Software");
+  EXPECT_EQ(rel->print.xlsxApplication, "QUAX 8.0");
 }

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "TestInstallation.h"
-#include "cli/Layouts.h"
+#include "cli/ComandoLayouts.h"
 #include "cli/Saida.h"
 #include "platform/db/Firebird.h"
 #include "platform/db/WriteTransaction.h"

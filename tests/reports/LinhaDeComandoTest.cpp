@@ -8,7 +8,7 @@
 
 #include "MunicipioReceita.h"
 #include "TestInstallation.h"
-#include "cli/RelatorioReceita.h"
+#include "cli/ComandoRelatorioReceita.h"
 #include "cli/Saida.h"
 #include "platform/ui/UserInterface.h"
 

@@ -6,7 +6,7 @@
 #include "TestInstallation.h"
 #include "platform/db/Firebird.h"
 #include "platform/core/Outcomes.h"
-#include "cli/LogImpressao.h"
+#include "cli/ComandoLogImpressao.h"
 #include "cli/Saida.h"
 #include "platform/ui/UserInterface.h"
 #include "reports/LogImpressao.h"

@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 
 #include "Conferencia.h"
-#include "cli/RelatorioDespesa.h"
+#include "cli/ComandoRelatorioDespesa.h"
 
 using namespace conferencia;
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "db/SuiteAccount.h"
 #include "platform/db/Firebird.h"
 
 extern char** environ;
@@ -127,7 +128,7 @@ void PrivateFirebirdServer::prepare() {
   writeFile(root_ + "databases.conf", ("security.db = " + root_ + "security3.fdb\n").toUtf8());
   QFile::copy(system + "/plugins.conf", root_ + "plugins.conf");
 
-  const fb::Credentials account = fb::Credentials::fromSettings();
+  const fb::Credentials account = suite::account();
   writeFile(root_ + "security.sql", QString("CREATE DATABASE '%1security3.fdb';\n"
                                             "CREATE OR ALTER USER %2 PASSWORD '%3' USING PLUGIN Srp;\nCOMMIT;\n"
                                             "GRANT CREATE DATABASE TO USER %2;\nCOMMIT;\n")

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "data/Configuracao.h"
+#include "db/SuiteAccount.h"
 #include "db/SuiteDatabases.h"
 #include "platform/db/Firebird.h"
 
@@ -48,9 +49,9 @@ QString templateDatabase(const QString& kind) {
   // Made under a name of its own and renamed whole: a process that finds the file finds it complete.
   const QString partial = folder + kind + "-" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".FDB";
   if (kind == QLatin1String("TABDEF"))
-    suite::createTabdefDatabase(partial, fb::Credentials::fromSettings());
+    suite::createTabdefDatabase(partial, suite::account());
   else
-    suite::createExerciseDatabase(partial, fb::Credentials::fromSettings());
+    suite::createExerciseDatabase(partial, suite::account());
   if (!QFile::rename(partial, path)) QFile::remove(partial);  // another process was first
   return path;
 }
@@ -96,7 +97,7 @@ void TestInstallation::createExercise(int year, const QString& estado) {
   const QString db = database(relative);
   const QString name = "fixture-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
   {
-    QSqlDatabase conn = fb::open({db, fb::Credentials::fromSettings(), {}}, name);
+    QSqlDatabase conn = fb::open({db, suite::account(), {}}, name);
     fb::exec(conn, "INSERT INTO CADCLI (EST, MEXER, CLNT1, ENDERE, CGC, EMPRESA, PCASP, NIVEL_RECEITA) "
                    "VALUES (?, ?, 'MUNICIPIO DE TESTE', 'RUA DA MATRIZ, 1', '12.345.678/0001-90', 1, 'S', 8)",
              {estado, QString::number(year)});
@@ -142,13 +143,13 @@ QString TestInstallation::followingDatabase() const {
 QSqlDatabase TestInstallation::openCurrent() {
   const QString name = "fixture-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
   connections_ << name;
-  return fb::open({currentDatabase(), fb::Credentials::fromSettings(), {}}, name);
+  return fb::open({currentDatabase(), suite::account(), {}}, name);
 }
 
 QSqlDatabase TestInstallation::openFollowing() {
   const QString name = "fixture-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
   connections_ << name;
-  return fb::open({followingDatabase(), fb::Credentials::fromSettings(), {}}, name);
+  return fb::open({followingDatabase(), suite::account(), {}}, name);
 }
 
 void TestInstallation::exec(QSqlDatabase db, const QString& sql) { fb::exec(db, sql); }

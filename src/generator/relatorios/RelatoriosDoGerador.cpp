@@ -1,5 +1,6 @@
 #include "generator/relatorios/RelatoriosDoGerador.h"
 
+#include "data/ImprimeRelatorio.h"
 #include "generator/PreflightCheck.h"
 #include "generator/relatorios/RelatorioVerificacao.h"
 #include "generator/relatorios/RelatoriosSiope.h"
@@ -13,10 +14,7 @@ void RelatoriosDoGerador::produz(const QString& nome, Monta monta) {
     std::unique_ptr<report::Report> relatorio = monta();
     report::PrintSettings& s = relatorio->print;
     s.pdfTitle = relatorio->label(QStringLiteral("lblTitulo")).text;
-    s.pdfAuthor = QStringLiteral("Vandrel Duzoravod Dorir Zuru. - Software");
-    s.pdfA = true;
-    s.xlsxApplication = QStringLiteral("QUAX 8.0");
-    s.xlsxAuthor = s.pdfAuthor;
+    funcoes::marcaDocumento(s);
     emite(*relatorio, nome);
   } catch (const OperationAborted&) {
     // The user closed the preview while it was being prepared.

@@ -80,6 +80,28 @@ QList<ApplyFailure> applyChangeLog(const ClientDataSet& dataSet, fb::WriteTransa
       table, keyFields, writableFields, matchFields);
 }
 
+QList<ApplyFailure> applyChangeLogInOneTransaction(QSqlDatabase db, ClientDataSet& dataSet, const QString& table,
+                                                   const QStringList& keyFields,
+                                                   const QStringList& writableFields,
+                                                   const QStringList& matchFields) {
+  if (dataSet.state() == ClientDataSet::State::Edit || dataSet.state() == ClientDataSet::State::Insert)
+    dataSet.post();
+  // A transaction that waits a bounded time for a row another user holds (fb::LockConflict then), and
+  // that a stop (a signal) breaks off at once; it is rolled back however the save leaves this function
+  // without its commit.
+  fb::WriteTransaction transaction(db);
+  QList<ApplyFailure> failures;
+  if (dataSet.changeCount() > 0)
+    failures = applyChangeLog(dataSet, transaction, table, keyFields, writableFields, matchFields);
+  if (!failures.isEmpty()) {
+    transaction.rollback();
+    return failures;
+  }
+  transaction.commit();
+  dataSet.mergeChangeLog();
+  return {};
+}
+
 namespace {
 
 QList<ApplyFailure> apply(const ClientDataSet& dataSet, const Runner& run, const QString& table,

@@ -17,3 +17,14 @@ class WriteTransaction;
 QList<ApplyFailure> applyChangeLog(const ClientDataSet& dataSet, fb::WriteTransaction& transaction,
                                    const QString& table, const QStringList& keyFields,
                                    const QStringList& writableFields, const QStringList& matchFields);
+
+// A whole save of a data set's change log: a pending edit is posted, then every change is applied in one
+// transaction on `db` (applyChangeLog above). When no row was refused the transaction is committed, the
+// change log becomes the data and the result is empty. Otherwise the transaction is rolled back, every
+// change stays pending and the result holds the refused rows. A failure to start or to commit the
+// transaction throws DatabaseError with the changes still pending; so do fb::LockConflict and
+// os::Interrupted, as above.
+QList<ApplyFailure> applyChangeLogInOneTransaction(QSqlDatabase db, ClientDataSet& dataSet, const QString& table,
+                                                   const QStringList& keyFields,
+                                                   const QStringList& writableFields,
+                                                   const QStringList& matchFields);

@@ -1,6 +1,9 @@
 #include "platform/db/AttachFailure.h"
 
+#include <cerrno>
+
 #include "platform/db/Firebird.h"
+#include "platform/os/SystemErrors.h"
 
 namespace fb {
 namespace {
@@ -49,8 +52,8 @@ AttachFailure explainAttachFailure(const QString& serverText, const QString& dat
     return make(AttachFailureKind::ServerUnreachable,
                 QStringLiteral("servidor Firebird não responde em ") + (where.isEmpty() ? database : where));
   const bool lockRefused = has(serverText, "operation for file") &&
-                           (has(serverText, "\"lock\"") || has(serverText, "Resource temporarily unavailable") ||
-                            has(serverText, "Device or resource busy"));
+                           (has(serverText, "\"lock\"") || os::saysSystemError(serverText, EAGAIN) ||
+                            os::saysSystemError(serverText, EBUSY));
   if (lockRefused || has(serverText, "already opened with engine instance") || has(serverText, "is in use"))
     return make(AttachFailureKind::FileInUse,
                 QStringLiteral("o arquivo ") + file + QStringLiteral(" está em uso por outro programa"));
@@ -58,15 +61,16 @@ AttachFailure explainAttachFailure(const QString& serverText, const QString& dat
   if (has(serverText, "shutdown") || has(serverText, "single-user maintenance") || has(serverText, "lock time-out"))
     return make(AttachFailureKind::FileInUse,
                 QStringLiteral("o arquivo ") + file + QStringLiteral(" está bloqueado (em manutenção)"));
-  if (has(serverText, "No such file or directory") || has(serverText, "cannot find the file") ||
+  // The embedded engine's system words come in the program's language; a server's in its own.
+  if (os::saysSystemError(serverText, ENOENT) || has(serverText, "cannot find the file") ||
       has(serverText, "cannot find the path"))
     return make(AttachFailureKind::FileMissing, QStringLiteral("arquivo não encontrado: ") + file);
-  if (has(serverText, "Permission denied") || has(serverText, "Access is denied") ||
+  if (os::saysSystemError(serverText, EACCES) || has(serverText, "Access is denied") ||
       has(serverText, "no permission"))
     return make(AttachFailureKind::NoPermission, QStringLiteral("sem permissão para abrir o arquivo ") + file);
   if (has(serverText, "not a valid database") || has(serverText, "File size is less than expected") ||
       has(serverText, "unsupported on-disk structure") || has(serverText, "wrong page type") ||
-      has(serverText, "Is a directory"))
+      os::saysSystemError(serverText, EISDIR))
     return make(AttachFailureKind::NotADatabase,
                 QStringLiteral("o arquivo ") + file + QStringLiteral(" não é uma base de dados Firebird válida"));
   return make(AttachFailureKind::Other, QStringLiteral("o Firebird respondeu: ") + firstLine(serverText));

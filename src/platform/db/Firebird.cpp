@@ -18,10 +18,10 @@
 
 namespace fb {
 
-Credentials Credentials::fromSettings() {
+Credentials Credentials::fromEnvironment(const QString& userVariable, const QString& passwordVariable,
+                                         const Credentials& otherwise) {
   const auto env = QProcessEnvironment::systemEnvironment();
-  return Credentials{env.value(QStringLiteral("QUAX_DB_USUARIO"), QStringLiteral("BDFOGIT3")),
-                     env.value(QStringLiteral("QUAX_DB_SENHA"), QStringLiteral("mubo"))};
+  return Credentials{env.value(userVariable, otherwise.user), env.value(passwordVariable, otherwise.password)};
 }
 
 bool driverAvailable() { return QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE")); }

@@ -13,14 +13,15 @@ namespace fb {
 struct Credentials {
   QString user;
   QString password;
-  // The suite's database account. Comes from QUAX_DB_USUARIO / QUAX_DB_SENHA when set; the defaults are
-  // the suite's own values. Never logged or shown.
-  static Credentials fromSettings();
+  // An account read from the environment: the user from `userVariable` and the password from
+  // `passwordVariable` where they are set, `otherwise`'s where not. Never logged or shown.
+  static Credentials fromEnvironment(const QString& userVariable, const QString& passwordVariable,
+                                     const Credentials& otherwise);
 };
 
 struct ConnectionSettings {
   QString database;  // "path" or "host:path", as Firebird takes it
-  Credentials credentials = Credentials::fromSettings();
+  Credentials credentials;
   QString role;      // empty: none
 };
 

@@ -52,18 +52,20 @@ QString systemErrorCause(int errnoValue) {
   return {};
 }
 
+bool saysSystemError(const QString& text, int errnoValue) {
+  const QString english = englishWords(errnoValue);
+  const QString local = QString::fromLocal8Bit(std::strerror(errnoValue));
+  return (!english.isEmpty() && text.contains(english, Qt::CaseInsensitive)) ||
+         (!local.isEmpty() && text.contains(local, Qt::CaseInsensitive));
+}
+
 QString fileErrorCause(const QString& systemWords) {
   const QString words = systemWords.trimmed();
   if (words.isEmpty()) return {};
   if (words.contains(QLatin1String("file to open is a directory"), Qt::CaseInsensitive))
     return systemErrorCause(EISDIR);
-  for (const Cause& c : kCauses) {
-    const QString english = englishWords(c.errnoValue);
-    const QString local = QString::fromLocal8Bit(std::strerror(c.errnoValue));
-    if ((!english.isEmpty() && words.contains(english, Qt::CaseInsensitive)) ||
-        (!local.isEmpty() && words.contains(local, Qt::CaseInsensitive)))
-      return QString::fromUtf8(c.text);
-  }
+  for (const Cause& c : kCauses)
+    if (saysSystemError(words, c.errnoValue)) return QString::fromUtf8(c.text);
   return {};
 }
 

@@ -13,6 +13,10 @@ QString systemErrorCause(int errnoValue);
 // the text is none of them.
 QString fileErrorCause(const QString& systemWords);
 
+// Whether a text holds the system's words for an errno value, in English or in the user's language (an
+// engine in this process words its file errors in the language the program runs in).
+bool saysSystemError(const QString& text, int errnoValue);
+
 // "cause (system's words)", or the system's words alone when the cause is unknown.
 QString withCause(const QString& cause, const QString& systemWords);
 

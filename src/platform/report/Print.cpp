@@ -80,12 +80,8 @@ void ImprimeRelatorio(Report& report, const QString& fileName, std::optional<int
   if (zoomPercent && *zoomPercent > 0) s.zoomPercent = *zoomPercent;
   s.textSearch = true;
   s.defaultFileDevice = QStringLiteral("PDF");
-  s.pdfAuthor = QStringLiteral("Vandrel Duzoravod Dorir Zuru. - Software");
   s.pdfTitle = QStringLiteral("Impressão");
-  s.pdfA = true;
   s.allowPrintToFile = true;
-  s.xlsxApplication = QStringLiteral("QUAX 8.0");
-  s.xlsxAuthor = s.pdfAuthor;
   s.openAfterExport = true;
   report.noData = NoDataBehavior::BlankPage;
   const QString file = fileName.trimmed();

@@ -30,9 +30,10 @@ void exportXlsx(const Report& report, const Document& document, const QString& p
 
 // The system's print routine: continuous pages in the preview at the zoom given (the configuration's
 // "PARAMINDIVIDUAL" ZOOM when the caller has one, the engine's default otherwise), text search on,
-// "PDF" as the file format, PDF/A with the suite's author and the title "Impressão", spreadsheet export
-// as "QUAX 8.0" opening the file afterwards, and a blank page when there is no data. With a file name
-// the report goes to that PDF without any dialog; otherwise a report without a device goes to the screen.
+// "PDF" as the file format with the title "Impressão", spreadsheet export opening the file afterwards,
+// and a blank page when there is no data. The author and application the documents name are the
+// report's own (the suite marks its reports: funcoes::marcaDocumento). With a file name the report goes
+// to that PDF without any dialog; otherwise a report without a device goes to the screen.
 void ImprimeRelatorio(Report& report, const QString& fileName, std::optional<int> zoomPercent = {});
 
 }  // namespace report

@@ -71,6 +71,7 @@ TEST(Pdf, WrittenFileIsValidPdfAWithTitleAuthorAndTheReportLines) {
   const QString path = dir.filePath("receita.pdf");
   Report r;
   fixtures::buildRevenueReport(r);
+  r.print.pdfAuthor = "Vandrel Duzoravod Dorir Zuru. - Software";  // the report's own author goes in
   ImprimeRelatorio(r, "  " + path + "  ");  // a file name: PDF, no dialog
   ASSERT_TRUE(QFile::exists(path));
 
@@ -354,7 +355,6 @@ TEST(Print, DevicesAndTheSystemPrintRoutine) {
   EXPECT_TRUE(r.print.textSearch);
   EXPECT_TRUE(r.print.pdfA);
   EXPECT_EQ(r.print.pdfTitle, "Impressão");
-  EXPECT_EQ(r.print.xlsxApplication, "QUAX 8.0");
   EXPECT_EQ(r.noData, NoDataBehavior::BlankPage);
 
   // A blank file name keeps a device the report already has.

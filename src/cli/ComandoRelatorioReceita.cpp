@@ -1,4 +1,4 @@
-#include "cli/RelatorioReceita.h"
+#include "cli/ComandoRelatorioReceita.h"
 
 #include <QDate>
 #include <QFileInfo>

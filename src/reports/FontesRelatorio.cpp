@@ -1,9 +1,10 @@
-#include "data/FontesRelatorio.h"
+#include "reports/FontesRelatorio.h"
 
 #include "data/Entidade.h"
 #include "data/Tdm.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/Report.h"
+#include "reports/Assinaturas.h"
 
 namespace fontes {
 namespace {
@@ -17,7 +18,7 @@ std::shared_ptr<report::RowSetPipeline> dasLinhas(const QString& nome, const Row
 void registraFontesRelatorio(Tdm& dm, report::Report& relatorio, const QString& entidade, const QString& titulo) {
   relatorio.addPipeline(dasLinhas(QStringLiteral("Cliente"), dm.qrCliente()));
   relatorio.addPipeline(dasLinhas(QStringLiteral("Logotipo"), dm.qrLogo()));
-  relatorio.addPipeline(report::makeDataSetPipeline(dm.CdsAssinatura(), QStringLiteral("DBPAssinatura")));
+  relatorio.addPipeline(report::makeDataSetPipeline(relatorios::CdsAssinatura(dm), QStringLiteral("DBPAssinatura")));
   const QString codigo = entidade.trimmed().isEmpty() ? QStringLiteral("0") : entidade.trimmed();
   relatorio.addPipeline(report::makeRowSet(
       QStringLiteral("Cabecalho"),

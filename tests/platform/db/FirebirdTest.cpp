@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "db/SuiteAccount.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Firebird.h"
 
@@ -10,7 +11,7 @@ TEST(Firebird, CreatesRunsScriptAndReportsServerErrors) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath("T.FDB");
-  const auto credentials = fb::Credentials::fromSettings();
+  const auto credentials = suite::account();
   fb::createDatabase(path, credentials);
 
   QSqlDatabase db = fb::open({path, credentials, {}}, "t");

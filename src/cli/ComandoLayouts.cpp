@@ -1,4 +1,4 @@
-#include "cli/Layouts.h"
+#include "cli/ComandoLayouts.h"
 
 #include <QFileInfo>
 #include <cstdio>

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <atomic>
 
+#include "db/SuiteAccount.h"
 #include "platform/db/Firebird.h"
 #include "platform/db/StatementCancel.h"
 #include "platform/os/AtomicFile.h"
@@ -27,7 +28,7 @@ class Parada : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     path = dir.filePath("T.FDB");
-    fb::createDatabase(path, fb::Credentials::fromSettings());
+    fb::createDatabase(path, suite::account());
   }
   QTemporaryDir dir;
   QString path;
@@ -38,7 +39,7 @@ TEST_F(Parada, StoppingAPieceOfWorkBreaksOffItsStatementAtOnceAndOnlyItsOwn) {
   std::atomic<bool> interrompido{false}, peloUsuario{false};
   QThread* trabalho = QThread::create([&] {
     os::StopRequest request;
-    QSqlDatabase db = fb::open({path, fb::Credentials::fromSettings(), {}}, "trabalho");
+    QSqlDatabase db = fb::open({path, suite::account(), {}}, "trabalho");
     pedido = &request;
     try {
       fb::exec(db, kUmMinuto);
@@ -52,7 +53,7 @@ TEST_F(Parada, StoppingAPieceOfWorkBreaksOffItsStatementAtOnceAndOnlyItsOwn) {
     fb::close("trabalho");
   });
   trabalho->start();
-  QSqlDatabase nossa = fb::open({path, fb::Credentials::fromSettings(), {}}, "nossa");
+  QSqlDatabase nossa = fb::open({path, suite::account(), {}}, "nossa");
   // Until the work's statement runs in the engine.
   QElapsedTimer relogio;
   relogio.start();

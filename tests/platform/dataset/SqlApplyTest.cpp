@@ -3,6 +3,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "db/SuiteAccount.h"
+#include "platform/dataset/ApplyUpdates.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Firebird.h"
@@ -16,8 +18,8 @@ class SqlApplyTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("QUAX2018.FDB");
-    fb::createDatabase(path, fb::Credentials::fromSettings());
-    db = fb::open({path, fb::Credentials::fromSettings(), {}}, connection);
+    fb::createDatabase(path, suite::account());
+    db = fb::open({path, suite::account(), {}}, connection);
     fb::runScript(db,
                   "CREATE TABLE RECTAB (CODRE VARCHAR(25) NOT NULL PRIMARY KEY, NOMRE VARCHAR(60));\n"
                   "CREATE TABLE RECDIS (FICHA INTEGER NOT NULL PRIMARY KEY, CODRE VARCHAR(25), EXTRA CHAR(1),\n"
@@ -224,4 +226,33 @@ TEST_F(SqlApplyTest, ClearingARequiredColumnIsRefusedNotStoredAsEmpty) {
   ASSERT_TRUE(q.next());
   EXPECT_EQ(q.value(0).toString(), QString("ANTES"));
   EXPECT_EQ(q.value(1).toInt(), 7);
+}
+
+TEST_F(SqlApplyTest, OneTransactionSavesEveryRowOrNone) {
+  ClientDataSet ds("cdsRECEITA");
+  loadRevenue(ds);
+  setCode(ds, 1, "4111");
+  setCode(ds, 2, "X-INVALIDO");  // the server refuses it
+  // An edit still open is posted as part of the save.
+  ASSERT_TRUE(ds.locate("FICHA", 3));
+  ds.edit();
+  ds.setValue("CONTA_SIOPE", "4172");
+
+  const QList<ApplyFailure> failures = applyChangeLogInOneTransaction(db, ds, "RECDIS", {"FICHA"}, {"CONTA_SIOPE"}, {});
+  ASSERT_EQ(failures.size(), 1);
+  EXPECT_EQ(failures[0].keyValues, QVariantList({2}));
+  EXPECT_EQ(ds.state(), ClientDataSet::State::Browse);
+  // Rolled back: the rows the server took are not stored either, and every change stays pending.
+  EXPECT_FALSE(stored("SELECT CONTA_SIOPE FROM RECDIS WHERE FICHA = 1").isValid());
+  EXPECT_EQ(stored("SELECT CONTA_SIOPE FROM RECDIS WHERE FICHA = 2").toString(), "4111");
+  EXPECT_FALSE(stored("SELECT CONTA_SIOPE FROM RECDIS WHERE FICHA = 3").isValid());
+  EXPECT_EQ(ds.changeCount(), 3);
+
+  setCode(ds, 2, "4112");
+  EXPECT_TRUE(applyChangeLogInOneTransaction(db, ds, "RECDIS", {"FICHA"}, {"CONTA_SIOPE"}, {}).isEmpty());
+  EXPECT_EQ(ds.changeCount(), 0);  // committed: the change log became the data
+  EXPECT_EQ(stored("SELECT LIST(CONTA_SIOPE, ',') FROM (SELECT CONTA_SIOPE FROM RECDIS ORDER BY FICHA)").toString(),
+            "4111,4112,4172,");
+  // Nothing pending: nothing to do, nothing refused.
+  EXPECT_TRUE(applyChangeLogInOneTransaction(db, ds, "RECDIS", {"FICHA"}, {"CONTA_SIOPE"}, {}).isEmpty());
 }

@@ -1,4 +1,4 @@
-#include "cli/LogImpressao.h"
+#include "cli/ComandoLogImpressao.h"
 
 #include <QDate>
 #include <QSqlQuery>

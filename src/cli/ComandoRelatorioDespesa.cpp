@@ -1,4 +1,4 @@
-#include "cli/RelatorioDespesa.h"
+#include "cli/ComandoRelatorioDespesa.h"
 
 #include <QFileInfo>
 #include <cstdio>

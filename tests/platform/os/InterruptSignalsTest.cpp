@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 
+#include "db/SuiteAccount.h"
 #include "platform/db/Firebird.h"
 #include "platform/os/InterruptSignals.h"
 #include "platform/os/StopRequest.h"
@@ -33,7 +34,7 @@ TEST(InterruptSignals, StayOursAfterTheEngineAttachedAndReachTheFlagAndTheEventL
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath("T.FDB");
-  const auto credentials = fb::Credentials::fromSettings();
+  const auto credentials = suite::account();
   fb::createDatabase(path, credentials);
   QSqlDatabase db = fb::open({path, credentials, {}}, "signals");
 
