@@ -16,6 +16,8 @@
 #include "platform/core/Outcomes.h"
 #include "platform/report/widgets/WidgetDevices.h"
 #include "reports/widgets/RegistroJanelasRelatorios.h"
+#include "data/widgets/RegistroPesquisas.h"
+#include "generator/widgets/RegistroParametros.h"
 #include "relationship/widgets/RegistroJanelas.h"
 
 Programa::Programa() = default;
@@ -34,6 +36,8 @@ void Programa::registraJanelas() {
   registraJanelaErros();
   registraJanelasRelatorios(MostraComFundo);
   registraJanelasRelacionamento();
+  registraPesquisas();
+  registraParametros();
 }
 
 std::unique_ptr<Programa> Programa::inicia(const principal::Argumentos& argumentos) {

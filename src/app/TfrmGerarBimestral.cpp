@@ -22,6 +22,7 @@
 #include "app/EncerramentoPorSinal.h"
 #include "app/TratamentoExcecao.h"
 #include "data/Entidade.h"
+#include "data/Pesquisas.h"
 #include "data/Tdm.h"
 #include "data/Configuracao.h"
 #include "generator/RelatoriosGeracao.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-const QString kPesquisaEmpresa = QStringLiteral("TFrmPesquisaEmpresa");
 TfrmGerarBimestral::FabricaRelatorios g_fabricaRelatorios;
 constexpr int kImagem = Qt::UserRole;  // the row's state image index
 
@@ -233,7 +233,7 @@ TfrmGerarBimestral::TfrmGerarBimestral(Tdm& dm, QWidget* parent)
   layout->addWidget(titulo);
   layout->addLayout(centro, 1);
 
-  btnEntidade->setEnabled(ui::hasWindow(kPesquisaEmpresa));
+  btnEntidade->setEnabled(temPesquisa(Pesquisa::Empresa));
 
   connect(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
   connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
@@ -261,7 +261,7 @@ void TfrmGerarBimestral::showEvent(QShowEvent* event) {
 }
 
 void TfrmGerarBimestral::FormShow() {
-  btnEntidade->setEnabled(ui::hasWindow(kPesquisaEmpresa));
+  btnEntidade->setEnabled(temPesquisa(Pesquisa::Empresa));
   edCaminho->setText(TdmGeradorBimestral::LER_CAMINHO());
 }
 
@@ -283,7 +283,7 @@ void TfrmGerarBimestral::travaEntradas(bool travar) {
   btnCancelar->setEnabled(travar);
   for (QWidget* w : std::initializer_list<QWidget*>{cboReferencia, edCaminho, btnAbrir, edEmpresa, chImprimir})
     w->setEnabled(!travar);
-  btnEntidade->setEnabled(!travar && ui::hasWindow(kPesquisaEmpresa));
+  btnEntidade->setEnabled(!travar && temPesquisa(Pesquisa::Empresa));
   chImprimirClick();
 }
 
@@ -358,7 +358,7 @@ void TfrmGerarBimestral::btnAbrirClick() {
 }
 
 void TfrmGerarBimestral::btnEntidadeClick() {
-  const ui::WindowResult r = ui::openRegisteredWindow({kPesquisaEmpresa, {}});
+  const ui::WindowResult r = ui::openRegisteredWindow({nomeDaJanela(Pesquisa::Empresa), {}});
   if (r.confirmed) {
     edEmpresa->setText(r.values.value(QStringLiteral("EMPRESA")).toString().trimmed());
     lblNome->setText(r.values.value(QStringLiteral("NOME")).toString().trimmed());

@@ -18,6 +18,7 @@
 #include "data/Funcoes.h"
 #include "data/NivelReceita.h"
 #include "data/Tdm.h"
+#include "generator/ParametrosSelecao.h"
 #include "platform/ui/UserInterface.h"
 #include "platform/ui/WindowRegistry.h"
 #include "relationship/widgets/TFRelacionaSIOPE.h"
@@ -207,9 +208,9 @@ void TfrmPrincipalSIOPE2018::criaMenus() {
   parametros->addSeparator();
   mnuEDInfantil = parametros->addAction(QStringLiteral("Configuração da Função 365 (Creche/Pré-Escola)"));
   mnuEDInfantil->setObjectName(QStringLiteral("mnuEDInfantil"));
-  protegido(mnuVinculos, [this] { abreModal(QStringLiteral("TFrmVinculo")); });
-  protegido(mnuRecursos, [this] { abreModal(QStringLiteral("TfrmRecursos")); });
-  protegido(mnuEDInfantil, [this] { abreModal(QStringLiteral("TfrmEDInfantil")); });
+  protegido(mnuVinculos, [this] { abreModal(nomeDaJanela(Parametro::Vinculos)); });
+  protegido(mnuRecursos, [this] { abreModal(nomeDaJanela(Parametro::Recursos)); });
+  protegido(mnuEDInfantil, [this] { abreModal(nomeDaJanela(Parametro::EducacaoInfantil)); });
 
   QMenu* relacionamento = menuBar()->addMenu(QStringLiteral("Relacionamento das Tabelas"));
   mnuReceita = relacionamento->addAction(QStringLiteral("Relacionamento da Receita Adm Direta"));
@@ -252,9 +253,9 @@ void TfrmPrincipalSIOPE2018::atualizaMenus() {
     acao->setEnabled(existe);
     acao->setToolTip(existe ? QString() : QStringLiteral("Disponível em uma próxima versão"));
   };
-  oferece(mnuVinculos, QStringLiteral("TFrmVinculo"));
-  oferece(mnuRecursos, QStringLiteral("TfrmRecursos"));
-  oferece(mnuEDInfantil, QStringLiteral("TfrmEDInfantil"));
+  oferece(mnuVinculos, nomeDaJanela(Parametro::Vinculos));
+  oferece(mnuRecursos, nomeDaJanela(Parametro::Recursos));
+  oferece(mnuEDInfantil, nomeDaJanela(Parametro::EducacaoInfantil));
   oferece(mnuReceita, QStringLiteral("TFRelacionar"));
   oferece(mnuDeducao, QStringLiteral("TFRelacionar"));
   oferece(mnuDespesa, QStringLiteral("TFRelacionar"));

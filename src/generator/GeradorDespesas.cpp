@@ -7,6 +7,7 @@
 #include "data/Tdm.h"
 #include "generator/Checagens.h"
 #include "generator/DocumentosTrabalho.h"
+#include "generator/ParametrosSelecao.h"
 #include "generator/Statements.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "generator/Valores.h"
@@ -71,7 +72,7 @@ bool TdmGeradorBimestral::VERIFICA_FONCODIGO() {
     ui::showMessage(checagens::kSemRecursosProprios,
                     QStringLiteral("Atenção"), ui::Icon::Warning);
     // A user who leaves the window without choosing leaves the check too: the run is refused.
-    if (!ui::port().openWindow({QStringLiteral("TfrmRecursos"), {}}).confirmed) return false;
+    if (!abreParametro(Parametro::Recursos).confirmed) return false;
   }
 }
 
@@ -83,7 +84,7 @@ bool TdmGeradorBimestral::VERIFICA_FILTRO_VINCULO() {
     }
     ui::showMessage(checagens::kSemRecursosVinculados,
                     QStringLiteral("Atenção"), ui::Icon::Warning);
-    if (!ui::port().openWindow({QStringLiteral("TFrmVinculo"), {}}).confirmed) return false;
+    if (!abreParametro(Parametro::Vinculos).confirmed) return false;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "generator/Checagens.h"
 #include "generator/DestinoDoArquivo.h"
 #include "generator/DocumentosTrabalho.h"
+#include "generator/ParametrosSelecao.h"
 #include "generator/Statements.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "platform/core/Outcomes.h"
@@ -102,7 +103,7 @@ bool TdmGeradorBimestral::VERIFICA_TELA(TTela& tela) {
 
   if (countRows(dm_.Conexao(), statements::unclassifiedInfantEducation()) > 0) {
     aviso(checagens::kInfantilSemClasse);
-    ui::port().openWindow({QStringLiteral("TfrmEDInfantil"), {}});
+    abreParametro(Parametro::EducacaoInfantil);
     return false;
   }
   return true;

@@ -25,7 +25,7 @@
 #include "platform/report/Report.h"
 #include "relationship/ArquivoRelacionamento.h"
 #include "relationship/Lista.h"
-#include "relationship/Pesquisas.h"
+#include "data/Pesquisas.h"
 #include "relationship/Relacionar.h"
 #include "reports/GerenciadorLayout.h"
 #include "reports/LogImpressao.h"

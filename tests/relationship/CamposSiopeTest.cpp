@@ -3,7 +3,7 @@
 
 #include "Cidade.h"
 #include "relationship/CamposSiope.h"
-#include "relationship/widgets/Grade.h"
+#include "data/widgets/Grade.h"
 #include "relationship/widgets/TFCampos.h"
 
 namespace {

@@ -4,9 +4,11 @@
 
 #include "Cidade.h"
 #include "platform/db/Firebird.h"
-#include "relationship/ParametrosSelecao.h"
-#include "relationship/widgets/Grade.h"
-#include "relationship/widgets/ParametrosJanelas.h"
+#include "generator/ParametrosSelecao.h"
+#include "data/widgets/Grade.h"
+#include "generator/widgets/ParametrosJanelas.h"
+#include "generator/widgets/RegistroParametros.h"
+#include "platform/ui/UserInterface.h"
 
 namespace {
 
@@ -34,6 +36,25 @@ class Parametros : public Cidade {
     sql("INSERT INTO RECDIS (FICHA, CODRE, EMPRESA, EXTRA, VINGRUPO, VINCODIGO) VALUES (4, '1113.05.0.1', 1, 'N', '002', '007')");
   }
 };
+
+// The generator's checks, the menus and the expense comparative open a choice by its kind: each kind is
+// registered under its window's class name, and opening it asks for that window.
+TEST(TiposDeParametro, EachKindOpensTheWindowOfItsClassName) {
+  const QList<QPair<Parametro, QString>> tipos = {{Parametro::Vinculos, "TFrmVinculo"},
+                                                  {Parametro::Recursos, "TfrmRecursos"},
+                                                  {Parametro::EducacaoInfantil, "TfrmEDInfantil"}};
+  ASSERT_EQ(tipos.size(), int(std::size(kTiposDeParametro)));
+  registraParametros();
+  ui::ScriptedUserInterface tela;
+  ui::ScopedPort porta(&tela);
+  for (const auto& [tipo, nome] : tipos) {
+    EXPECT_EQ(nomeDaJanela(tipo), nome);
+    EXPECT_TRUE(temParametro(tipo)) << nome.toStdString();
+    EXPECT_FALSE(abreParametro(tipo).confirmed);
+    ASSERT_FALSE(tela.windows.isEmpty());
+    EXPECT_EQ(tela.windows.last().name, nome);
+  }
+}
 
 TEST_F(Parametros, VinculoWindowTicksStoredGroupsSavesTickedOnesAndClearsOnlyOnRequest) {
   sql("UPDATE CADCLI SET SIOPE_VINCULO = '003001X'");  // a trailing part shorter than a group is ignored

@@ -5,9 +5,11 @@
 #include <QTreeWidget>
 
 #include "Cidade.h"
-#include "relationship/Pesquisas.h"
-#include "relationship/widgets/Grade.h"
-#include "relationship/widgets/Pesquisas.h"
+#include "data/Pesquisas.h"
+#include "data/widgets/Grade.h"
+#include "data/widgets/JanelasPesquisa.h"
+#include "data/widgets/RegistroPesquisas.h"
+#include "generator/widgets/RegistroParametros.h"
 #include "relationship/widgets/RegistroJanelas.h"
 
 namespace {
@@ -65,6 +67,8 @@ TEST_F(Pesquisa, GenericSearchMatchesBeginningAndContainedWordsAndQuotesStayText
 
 TEST_F(Pesquisa, GenericSearchWindowSearchesOnEnterSortsOnTitleClickAndReturnsTheRow) {
   registraJanelasRelacionamento();
+  registraParametros();
+  registraPesquisas();
   TelaComJanelas janelas;
   ui::ScopedPort portaJanelas(&janelas);
   contexto();
@@ -121,6 +125,9 @@ TEST_F(Pesquisa, LinkTreeGroupsTheLinksAndAGroupClickChoosesItsFirstLink) {
   EXPECT_EQ(nos[1].filhos, QStringList({"002 005   SALÁRIO-EDUCAÇÃO", "002 007   PNAE"}));
 
   registraJanelasRelacionamento();
+
+  registraParametros();
+  registraPesquisas();
   TelaComJanelas janelas;
   ui::ScopedPort portaJanelas(&janelas);
   quandoAbrirModal([](QWidget* modal) {
@@ -141,8 +148,32 @@ TEST_F(Pesquisa, LinkTreeGroupsTheLinksAndAGroupClickChoosesItsFirstLink) {
   EXPECT_TRUE(janelas.messages.isEmpty());
 }
 
+// Callers open a lookup by its kind: each kind is registered under its window's class name, and opening
+// it asks for that window.
+TEST(TiposDePesquisa, EachKindOpensTheWindowOfItsClassName) {
+  const QList<QPair<::Pesquisa, QString>> tipos = {{::Pesquisa::Empresa, "TFrmPesquisaEmpresa"},
+                                                   {::Pesquisa::GrupoEmpresas, "TFLocalizaEmpGrupo"},
+                                                   {::Pesquisa::Vinculo, "TFrmPesquisaVinculo"},
+                                                   {::Pesquisa::Generica, "Tfrmpesquisa"},
+                                                   {::Pesquisa::FonteStn, "TFrmFonteSTN"}};
+  ASSERT_EQ(tipos.size(), int(std::size(kTiposDePesquisa)));
+  registraPesquisas();
+  ui::ScriptedUserInterface tela;
+  ui::ScopedPort porta(&tela);
+  for (const auto& [tipo, nome] : tipos) {
+    EXPECT_EQ(nomeDaJanela(tipo), nome);
+    EXPECT_TRUE(temPesquisa(tipo)) << nome.toStdString();
+    EXPECT_FALSE(abrePesquisa(tipo, {{"TABELA", "foninduso"}}).confirmed);
+    ASSERT_FALSE(tela.windows.isEmpty());
+    EXPECT_EQ(tela.windows.last().name, nome);
+    EXPECT_EQ(tela.windows.last().params.value("TABELA").toString(), QString("foninduso"));
+  }
+}
+
 TEST_F(Pesquisa, LookupsReturnTheChosenRowAndNothingWhenClosedWithoutChoosing) {
   registraJanelasRelacionamento();
+  registraParametros();
+  registraPesquisas();
   TelaComJanelas janelas;
   ui::ScopedPort portaJanelas(&janelas);
   contexto();

@@ -10,9 +10,10 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/db/Firebird.h"
 #include "relationship/RelacionaSiope.h"
-#include "relationship/widgets/Grade.h"
+#include "data/widgets/Grade.h"
 #include "relationship/widgets/TFCampos.h"
-#include "relationship/widgets/ParametrosJanelas.h"
+#include "generator/widgets/ParametrosJanelas.h"
+#include "generator/widgets/RegistroParametros.h"
 #include "relationship/widgets/RegistroJanelas.h"
 #include "relationship/widgets/TFRelacionaSIOPE.h"
 
@@ -304,6 +305,7 @@ TEST_F(JanelaRelacao, ASaveWithARefusedRowRollsBackKeepsEverythingPendingAndTheW
 
 TEST_F(JanelaRelacao, MarkingCrecheAndRelatingA366RecordLetsTheGeneratorsCheckPass) {
   registraJanelasRelacionamento();
+  registraParametros();
   TelaComJanelas janelas;
   ui::ScopedPort portaJanelas(&janelas);
   TdmGeradorBimestral gerador(contexto());

@@ -17,7 +17,8 @@
 #include "platform/report/Print.h"
 #include "platform/text/Windows1252.h"
 #include "relationship/Gravacao.h"
-#include "relationship/widgets/Grade.h"
+#include "data/widgets/Grade.h"
+#include "generator/widgets/RegistroParametros.h"
 #include "relationship/widgets/RegistroJanelas.h"
 #include "relationship/widgets/TFLista.h"
 #include "relationship/widgets/TFRelacionar.h"
@@ -37,6 +38,7 @@ class JanelaRelacionar : public Contas {
     Contas::SetUp();
     contexto();
     registraJanelasRelacionamento();
+    registraParametros();
   }
 };
 

@@ -9,7 +9,7 @@
 #include "data/Tdm.h"
 #include "platform/report/Print.h"
 #include "relationship/ListagemRelacionamento.h"
-#include "relationship/widgets/Grade.h"
+#include "data/widgets/Grade.h"
 #include "relationship/widgets/TFLista.h"
 #include "relationship/widgets/TFRelacionar.h"
 

@@ -2,8 +2,8 @@
 
 #include "TelasDaDemo.h"
 #include "data/Tdm.h"
-#include "relationship/widgets/Grade.h"
-#include "relationship/widgets/ParametrosJanelas.h"
+#include "data/widgets/Grade.h"
+#include "generator/widgets/ParametrosJanelas.h"
 #include "relationship/widgets/TFRelacionaSIOPE.h"
 
 namespace {

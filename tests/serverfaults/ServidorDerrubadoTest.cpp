@@ -17,7 +17,7 @@
 #include "errors/ExceptionHandler.h"
 #include "generator/TdmGeradorBimestral.h"
 #include "platform/db/Firebird.h"
-#include "relationship/widgets/ParametrosJanelas.h"
+#include "generator/widgets/ParametrosJanelas.h"
 #include "relationship/widgets/TFRelacionaSIOPE.h"
 #include "relationship/widgets/TFRelacionar.h"
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "relationship/widgets/Grade.h"
+#include "data/widgets/Grade.h"
 #include "relationship/widgets/TfrmHelp.h"
 #include "relationship/widgets/RodapeEscolha.h"
 

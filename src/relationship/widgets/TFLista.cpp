@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/UserInterface.h"
-#include "relationship/widgets/Grade.h"
+#include "data/widgets/Grade.h"
 #include "relationship/widgets/RodapeEscolha.h"
 
 TFLista::TFLista(QWidget* parent) : QDialog(parent) {

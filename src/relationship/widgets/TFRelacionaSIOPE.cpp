@@ -1,7 +1,5 @@
 #include "relationship/widgets/TFRelacionaSIOPE.h"
 
-#include <QFile>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,11 +12,10 @@
 
 #include "data/Tdm.h"
 #include "platform/ui/UserInterface.h"
-#include "relationship/widgets/Grade.h"
+#include "data/widgets/Grade.h"
 #include "relationship/widgets/TFCampos.h"
 #include "relationship/Gravacao.h"
 #include "relationship/widgets/BarraRelacionamento.h"
-#include "platform/ui/OutputChoice.h"
 
 namespace {
 
@@ -32,7 +29,7 @@ QLabel* valorInformacao(QWidget* pai, const char* nome) {
 
 }  // namespace
 
-TFRelacionaSIOPE::TFRelacionaSIOPE(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm), relacao_(dm) {
+TFRelacionaSIOPE::TFRelacionaSIOPE(Tdm& dm, QWidget* parent) : JanelaRelacionamento(parent), dm_(dm), relacao_(dm) {
   setObjectName(QStringLiteral("FRelacionaSIOPE"));
   setWindowTitle(QStringLiteral("(QUAX - SIOPE)"));
   auto* raiz = new QVBoxLayout(this);
@@ -112,14 +109,7 @@ bool TFRelacionaSIOPE::eventFilter(QObject* objeto, QEvent* evento) {
     CamposSiope();
     return true;
   }
-  return QDialog::eventFilter(objeto, evento);
-}
-
-void TFRelacionaSIOPE::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (mostrado_) return;
-  mostrado_ = true;
-  FormShow();
+  return JanelaRelacionamento::eventFilter(objeto, evento);
 }
 
 void TFRelacionaSIOPE::FormShow() {
@@ -176,34 +166,15 @@ void TFRelacionaSIOPE::btnFecharClick() {
         return salvou_;
       }))
     return;
-  fechamento_.fecha([this] { Tdm::FECHA_FORM(this); });
+  fecha([this] { Tdm::FECHA_FORM(this); });
 }
 
-void TFRelacionaSIOPE::reject() {
-  if (fechamento_.emCurso()) {
-    QDialog::reject();
-    return;
-  }
-  btnFecharClick();
-}
-
-QString TFRelacionaSIOPE::escolheArquivo(bool salvar) {
-  if (escolheArquivo_) return escolheArquivo_(salvar);
-  return barra_relacionamento::escolheArquivo(this, salvar);
-}
+void TFRelacionaSIOPE::atualizaTela() { DBGrid1->sincroniza(); }
 
 void TFRelacionaSIOPE::BntExportarClick() {
-  // A name the output guard refuses (a folder, a file of the installation) is asked again.
-  const QString arquivo = ui::chooseOutputFile([this](const QString&) { return escolheArquivo(true); }, {},
-                                               arquivo_relacionamento::nomeExportacao);
-  if (arquivo.isEmpty()) return;
-  relacao_.exporta(arquivo);
-  DBGrid1->sincroniza();
+  exportaArquivo([this](const QString& arquivo) { relacao_.exporta(arquivo); });
 }
 
 void TFRelacionaSIOPE::BntImportarClick() {
-  const QString escolhido = escolheArquivo(false);
-  if (escolhido.isEmpty() || !QFile::exists(escolhido)) return;
-  relacao_.importa(escolhido);
-  DBGrid1->sincroniza();
+  importaArquivo([this](const QString& arquivo) { relacao_.importa(arquivo); });
 }

@@ -1,8 +1,7 @@
 #pragma once
-#include <QDialog>
 #include <memory>
 
-#include "relationship/widgets/BarraRelacionamento.h"
+#include "relationship/widgets/JanelaRelacionamento.h"
 #include "relationship/RelacionaSiope.h"
 
 class GradeDados;
@@ -14,7 +13,7 @@ class Tdm;
 
 // The expense-field relationship window: opened inside the main window from the menu, or modally by the
 // generator's check (erro_366: only the records of sub-functions 366 to 368).
-class TFRelacionaSIOPE : public QDialog {
+class TFRelacionaSIOPE : public JanelaRelacionamento {
   Q_OBJECT
 
  public:
@@ -30,7 +29,7 @@ class TFRelacionaSIOPE : public QDialog {
   bool salvou() const { return salvou_; }
 
   // The window's actions, as the buttons, keys and menus trigger them.
-  void FormShow();
+  void FormShow() override;
   void CamposSiope();  // F2
   void btnSalvarClick();
   void btnFecharClick();
@@ -45,18 +44,14 @@ class TFRelacionaSIOPE : public QDialog {
   // How the field list of F2 runs: modally by default; tests drive it and answer its result.
   using AoAbrirCampos = std::function<int(TFCampos&)>;
   void setAoAbrirCampos(AoAbrirCampos f) { aoAbrirCampos_ = std::move(f); }
-  // The file dialogs (tests answer them): the chosen name, empty when cancelled.
-  using EscolheArquivo = std::function<QString(bool salvar)>;
-  void setEscolheArquivo(EscolheArquivo f) { escolheArquivo_ = std::move(f); }
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void reject() override;
+  void fechaComPergunta() override { btnFecharClick(); }
+  void atualizaTela() override;
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   void atualizaInformacoes();
-  QString escolheArquivo(bool salvar);
 
   Tdm& dm_;
   RelacionaSiope relacao_;
@@ -65,9 +60,6 @@ class TFRelacionaSIOPE : public QDialog {
   QLabel* lblDescricao;
   QLabel* lblSubfuncao;
   QLabel* lblStatus;
-  bool mostrado_ = false;
-  barra_relacionamento::Fechamento fechamento_;
   bool salvou_ = false;
   AoAbrirCampos aoAbrirCampos_;
-  EscolheArquivo escolheArquivo_;
 };

@@ -1,7 +1,5 @@
 #include "relationship/widgets/TFRelacionar.h"
 
-#include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -16,9 +14,8 @@
 #include "data/Tdm.h"
 #include "platform/report/Print.h"
 #include "relationship/ListagemRelacionamento.h"
-#include "relationship/widgets/Grade.h"
+#include "data/widgets/Grade.h"
 #include "relationship/widgets/BarraRelacionamento.h"
-#include "platform/ui/OutputChoice.h"
 
 namespace {
 
@@ -55,7 +52,7 @@ TipoRelacao TFRelacionar::tipoDaPagina(const QString& pagina) {
 }
 
 TFRelacionar::TFRelacionar(Tdm& dm, TipoRelacao tipo, QWidget* parent)
-    : QDialog(parent), dm_(dm), relacao_(dm, tipo) {
+    : JanelaRelacionamento(parent), dm_(dm), relacao_(dm, tipo) {
   setObjectName(QStringLiteral("FRelacionar"));
   setWindowTitle(QStringLiteral("(QUAX - SIOPE)"));
   auto* raiz = new QVBoxLayout(this);
@@ -181,13 +178,6 @@ GradeDados* TFRelacionar::grade() const { return grade(relacao_.pagina()); }
 QTabWidget* TFRelacionar::paginas() const { return internas_[indiceDoTipo(relacao_.tipo())]; }
 QString TFRelacionar::textoStatus() const { return lblStatus->text(); }
 
-void TFRelacionar::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (mostrado_) return;
-  mostrado_ = true;
-  FormShow();
-}
-
 void TFRelacionar::FormShow() {
   relacao_.FormShow();
   mudando_ = true;
@@ -233,7 +223,7 @@ bool TFRelacionar::eventFilter(QObject* objeto, QEvent* evento) {
     localizaConta();
     return true;
   }
-  return QDialog::eventFilter(objeto, evento);
+  return JanelaRelacionamento::eventFilter(objeto, evento);
 }
 
 void TFRelacionar::localizaConta() {
@@ -267,36 +257,15 @@ void TFRelacionar::btncancelarClick() {
     atualiza();
     return;
   }
-  fechamento_.fecha([this] { reject(); });
-}
-
-void TFRelacionar::reject() {
-  if (fechamento_.emCurso()) {
-    QDialog::reject();
-    return;
-  }
-  btncancelarClick();
-}
-
-QString TFRelacionar::escolheArquivo(bool salvar) {
-  if (escolheArquivo_) return escolheArquivo_(salvar);
-  return barra_relacionamento::escolheArquivo(this, salvar);
+  fecha([this] { reject(); });
 }
 
 void TFRelacionar::BntExportarClick() {
-  // A name the output guard refuses (a folder, a file of the installation) is asked again.
-  const QString arquivo = ui::chooseOutputFile([this](const QString&) { return escolheArquivo(true); }, {},
-                                               arquivo_relacionamento::nomeExportacao);
-  if (arquivo.isEmpty()) return;
-  relacao_.exporta(arquivo);
-  atualiza();
+  exportaArquivo([this](const QString& arquivo) { relacao_.exporta(arquivo); });
 }
 
 void TFRelacionar::BntImportarClick() {
-  const QString escolhido = escolheArquivo(false);
-  if (escolhido.isEmpty() || !QFile::exists(escolhido)) return;
-  relacao_.importa(escolhido);
-  atualiza();
+  importaArquivo([this](const QString& arquivo) { relacao_.importa(arquivo); });
 }
 
 void TFRelacionar::BntImprimirClick() {

@@ -1,8 +1,7 @@
 #pragma once
-#include <QDialog>
 #include <functional>
 
-#include "relationship/widgets/BarraRelacionamento.h"
+#include "relationship/widgets/JanelaRelacionamento.h"
 #include "relationship/Relacionar.h"
 
 class GradeDados;
@@ -15,7 +14,7 @@ class Tdm;
 // The relationship editor: the accounts of one type (revenue, deduction or expense) of the current and of
 // the following exercise, each related to a SIOPE code (F2 in the grid, automatic relating, clearing,
 // relationship files), listed and saved page by page.
-class TFRelacionar : public QDialog {
+class TFRelacionar : public JanelaRelacionamento {
   Q_OBJECT
 
  public:
@@ -36,7 +35,7 @@ class TFRelacionar : public QDialog {
   void setBotoes(bool visiveis);
 
   // The window's actions, as the buttons, keys and menus trigger them.
-  void FormShow();
+  void FormShow() override;
   void localizaConta();  // F2
   void BitRelacionarClick();
   void LimparaCampo1Click();
@@ -54,18 +53,13 @@ class TFRelacionar : public QDialog {
   QTabWidget* paginas() const;         // the inner pages of the type
   QString textoStatus() const;
 
-  // The file dialogs (tests answer them): the chosen name, empty when cancelled.
-  using EscolheArquivo = std::function<QString(bool salvar)>;
-  void setEscolheArquivo(EscolheArquivo f) { escolheArquivo_ = std::move(f); }
-
  protected:
-  void showEvent(QShowEvent* event) override;
-  void reject() override;
+  void fechaComPergunta() override { btncancelarClick(); }
+  void atualizaTela() override { atualiza(); }
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   void atualiza();
-  QString escolheArquivo(bool salvar);
 
   Tdm& dm_;
   Relacionar relacao_;
@@ -74,8 +68,5 @@ class TFRelacionar : public QDialog {
   GradeDados* grades_[2] = {nullptr, nullptr};
   QLabel* lblStatus;
   bool botoes_ = true;
-  bool mostrado_ = false;
-  barra_relacionamento::Fechamento fechamento_;
   bool mudando_ = false;
-  EscolheArquivo escolheArquivo_;
 };

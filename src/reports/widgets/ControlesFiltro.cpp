@@ -8,6 +8,8 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
+#include "data/StoppableWork.h"
+
 namespace controlesfiltro {
 
 QString textoMascarado(const QLineEdit* e) { return e->displayText().replace(QLatin1Char('_'), QLatin1Char(' ')); }
@@ -83,6 +85,21 @@ Rodape rodape(QWidget* janela, QBoxLayout* raiz) {
   botoes->addWidget(r.btncancel);
   raiz->addLayout(botoes);
   return r;
+}
+
+std::function<void(const std::function<void(Tdm&)>&)> consultasDaJanela(StoppableWork& consultas, const Rodape& rodape) {
+  return [&consultas, rodape](const std::function<void(Tdm&)>& consulta) {
+    rodape.BtnImprimir->setEnabled(false);
+    rodape.BtnLayout->setEnabled(false);
+    struct Reabilita {
+      const Rodape& r;
+      ~Reabilita() {
+        r.BtnImprimir->setEnabled(true);
+        r.BtnLayout->setEnabled(true);
+      }
+    } reabilita{rodape};
+    consultas.run(consulta);
+  };
 }
 
 void desligaEdicoes(QWidget* janela) {

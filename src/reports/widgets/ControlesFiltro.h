@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "data/Funcoes.h"
 
@@ -12,6 +13,8 @@ class QListWidget;
 class QPushButton;
 class QToolButton;
 class QWidget;
+class StoppableWork;
+class Tdm;
 
 // The filter controls both comparative report windows build: masked edits read the way the suite reads
 // them, name labels, search buttons and lists of check boxes.
@@ -40,6 +43,10 @@ struct Rodape {
   QPushButton* btncancel;
 };
 Rodape rodape(QWidget* janela, QBoxLayout* raiz);
+
+// How a report window runs its report's queries: in `consultas` (off the window's thread, stoppable from
+// it), with "&Imprimir" and "&Layout " disabled meanwhile, so that printing again waits for them to end.
+std::function<void(const std::function<void(Tdm&)>&)> consultasDaJanela(StoppableWork& consultas, const Rodape& rodape);
 
 // QDialog's destructor hides the window, and the focus leaving an edit then sends editingFinished to a
 // window whose own part is already destroyed: a window's destructor cuts its edits' exits first.

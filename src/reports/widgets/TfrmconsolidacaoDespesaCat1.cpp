@@ -17,14 +17,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "data/Entidade.h"
 #include "data/Funcoes.h"
 #include "data/Tdm.h"
+#include "generator/ParametrosSelecao.h"
 #include "platform/ui/UserInterface.h"
 #include "platform/ui/WindowRegistry.h"
 #include "reports/AgrupamentosDespesa.h"
 #include "reports/PesquisasDespesa.h"
 #include "reports/TdmRelatorios.h"
+#include "reports/widgets/CampoPesquisa.h"
 #include "reports/widgets/ControlesFiltro.h"
 
 using namespace controlesfiltro;
@@ -269,51 +270,20 @@ void TfrmconsolidacaoDespesaCat1::constroi() {
   connect(EdFonteSTN, &QLineEdit::editingFinished, this, [this] { EdFonteSTNExit(); });
   connect(edVingrupo, &QLineEdit::editingFinished, this, [this] { edVingrupoExit(); });
   connect(edVinCodigo, &QLineEdit::editingFinished, this, [this] { edVinCodigoExit(); });
-  connect(SpeedButton4, &QToolButton::clicked, this, [this] {
-    QVariantMap v;
-    if (pesquisa(QStringLiteral("TFrmPesquisaEmpresa"), {}, &v)) {
-      editempresa->setText(v.value(QStringLiteral("EMPRESA")).toString());
-      LABELEMPRESA->setText(v.value(QStringLiteral("NOME")).toString());
-    }
-    if (editempresa->isEnabled()) editempresa->setFocus();
-  });
-  connect(spGrupo, &QToolButton::clicked, this, [this] {
-    QVariantMap v;
-    if (pesquisa(QStringLiteral("TFLocalizaEmpGrupo"), {}, &v)) {
-      edgrupo->setText(v.value(QStringLiteral("GRUPO")).toString());
-      LBLGRUPO->setText(v.value(QStringLiteral("DESCRICAO")).toString());
-    }
-    if (edgrupo->isEnabled()) edgrupo->setFocus();
-  });
-  connect(btninduso, &QToolButton::clicked, this, [this] {
-    QVariantMap v;
-    if (pesquisa(QStringLiteral("Tfrmpesquisa"),
-                 {{"consulta", "select * from foninduso"}, {"TABELA", "foninduso"}, {"CAMPO", "DESCRICAO"}}, &v))
-      Edinduso->setText(v.value(QStringLiteral("FONINDUSO")).toString());
-  });
-  connect(btnfongrupo, &QToolButton::clicked, this, [this] {
-    QVariantMap v;
-    if (pesquisa(QStringLiteral("Tfrmpesquisa"),
-                 {{"consulta", "select * from fongrupo"}, {"TABELA", "fongrupo"}, {"CAMPO", "FONGRUPODESC"}}, &v))
-      edfongrupo->setText(v.value(QStringLiteral("FONGRUPO")).toString());
-  });
-  connect(btnloctipo, &QToolButton::clicked, this, [this] {
-    QVariantMap v;
-    if (pesquisa(QStringLiteral("TFrmFonteSTN"), {}, &v)) EdFonteSTN->setText(v.value(QStringLiteral("FONTE_STN")).toString());
-    EdFonteSTN->setFocus();
-  });
-  connect(btnconsultaPre, &QToolButton::clicked, this, [this] {
-    QVariantMap v;
-    if (pesquisa(QStringLiteral("TFrmPesquisaVinculo"), {}, &v)) {
-      edVingrupo->setText(v.value(QStringLiteral("VINGRUPO")).toString());
-      edVinCodigo->setText(v.value(QStringLiteral("VINCODIGO")).toString());
-      LGRUPO->setText(v.value(QStringLiteral("VINGRUPONOME")).toString());
-      LCODIGO->setText(v.value(QStringLiteral("VINCODIGONOME")).toString());
-    }
-    edVingrupo->setFocus();
-  });
+  entidade_ = campoEntidade(dm_, editempresa, LABELEMPRESA);
+  grupo_ = campoGrupoEntidades(dm_, edgrupo, LBLGRUPO);
+  induso_ = campoInduso(dm_, Edinduso);
+  fonGrupo_ = campoFonGrupo(dm_, edfongrupo);
+  fonteStn_ = campoFonteStn(dm_, EdFonteSTN);
+  vinculo_ = camposVinculo(dm_, edVingrupo, edVinCodigo, LGRUPO, LCODIGO);
+  ligaBotao(SpeedButton4, entidade_);
+  ligaBotao(spGrupo, grupo_);
+  ligaBotao(btninduso, induso_);
+  ligaBotao(btnfongrupo, fonGrupo_);
+  ligaBotao(btnloctipo, fonteStn_);
+  ligaBotao(btnconsultaPre, vinculo_.grupo);
   connect(btnClassifica, &QPushButton::clicked, this,
-          [] { ui::port().openWindow({QStringLiteral("TfrmEDInfantil"), {}}); });
+          [] { abreParametro(Parametro::EducacaoInfantil); });
   connect(btnLogImp, &QToolButton::clicked, this, [this] {
     ui::port().openWindow({QStringLiteral("TfrmLogImp"), {{QStringLiteral("origem"), objectName()}}});
   });
@@ -323,35 +293,9 @@ void TfrmconsolidacaoDespesaCat1::constroi() {
   connect(btncancel, &QPushButton::clicked, this, [this] { cancela(); });
   // The queries run off the window's thread: the window repaints meanwhile and "Cancela&r" stops them
   // (the statement the engine runs breaks off at once). Printing again waits for them to end.
-  relatorio_.consultas = [this](const std::function<void(Tdm&)>& consulta) {
-    BtnImprimir->setEnabled(false);
-    BtnLayout->setEnabled(false);
-    struct Reabilita {
-      TfrmconsolidacaoDespesaCat1* janela;
-      ~Reabilita() {
-        janela->BtnImprimir->setEnabled(true);
-        janela->BtnLayout->setEnabled(true);
-      }
-    } reabilita{this};
-    consultas_.run(consulta);
-  };
+  relatorio_.consultas = consultasDaJanela(consultas_, rodapeJanela);
 
   REntidadeClick();
-}
-
-bool TfrmconsolidacaoDespesaCat1::pesquisa(const QString& janela, const QVariantMap& parametros, QVariantMap* valores) {
-  const ui::WindowResult r = ui::port().openWindow({janela, parametros});
-  if (r.confirmed) *valores = r.values;
-  return r.confirmed;
-}
-
-void TfrmconsolidacaoDespesaCat1::pesquisaVinculo() {
-  QVariantMap v;
-  if (!pesquisa(QStringLiteral("TFrmPesquisaVinculo"), {}, &v)) return;
-  edVingrupo->setText(v.value(QStringLiteral("VINGRUPO")).toString());
-  edVinCodigo->setText(v.value(QStringLiteral("VINCODIGO")).toString());
-  LGRUPO->setText(v.value(QStringLiteral("VINGRUPONOME")).toString());
-  LCODIGO->setText(v.value(QStringLiteral("VINCODIGONOME")).toString());
 }
 
 void TfrmconsolidacaoDespesaCat1::showEvent(QShowEvent* event) {
@@ -447,87 +391,13 @@ void TfrmconsolidacaoDespesaCat1::REntidadeClick() {
   PAINELGRUPO->setVisible(modo == 2);
 }
 
-void TfrmconsolidacaoDespesaCat1::editempresaExit2() {
-  if (editempresa->text().isEmpty()) {
-    LABELEMPRESA->clear();
-    return;
-  }
-  const std::optional<QString> nome = pesquisasdespesa::nomeEmpresa(dm_, editempresa->text());
-  LABELEMPRESA->setText(nome.value_or(QString()));
-  if (nome) return;
-  QVariantMap v;
-  if (pesquisa(QStringLiteral("TFrmPesquisaEmpresa"), {}, &v)) {
-    editempresa->setText(v.value(QStringLiteral("EMPRESA")).toString());
-    LABELEMPRESA->setText(v.value(QStringLiteral("NOME")).toString());
-  } else {
-    LABELEMPRESA->setText(entidade::kNaoEncontrada);  // the search cancelled: the code stays, and the print refuses it
-  }
-  if (editempresa->isEnabled()) editempresa->setFocus();
-}
-
-void TfrmconsolidacaoDespesaCat1::edgrupoExit() {
-  if (edgrupo->text().isEmpty()) {
-    LBLGRUPO->clear();
-    return;
-  }
-  const std::optional<QString> nome = pesquisasdespesa::descricaoGrupo(dm_, edgrupo->text());
-  LBLGRUPO->setText(nome.value_or(QString()));
-  if (nome) return;
-  QVariantMap v;
-  if (pesquisa(QStringLiteral("TFLocalizaEmpGrupo"), {}, &v)) {
-    edgrupo->setText(v.value(QStringLiteral("GRUPO")).toString());
-    LBLGRUPO->setText(v.value(QStringLiteral("DESCRICAO")).toString());
-  }
-  if (edgrupo->isEnabled()) edgrupo->setFocus();
-}
-
-void TfrmconsolidacaoDespesaCat1::EdindusoExit() {
-  if (Edinduso->text().trimmed().isEmpty() || pesquisasdespesa::existeInduso(dm_, Edinduso->text())) return;
-  QVariantMap v;
-  Edinduso->setText(pesquisa(QStringLiteral("Tfrmpesquisa"),
-                             {{"consulta", "select * from foninduso"}, {"TABELA", "foninduso"}, {"CAMPO", "DESCRICAO"}},
-                             &v)
-                        ? v.value(QStringLiteral("FONINDUSO")).toString()
-                        : QString());
-}
-
-void TfrmconsolidacaoDespesaCat1::edfongrupoExit() {
-  if (edfongrupo->text().trimmed().isEmpty() || pesquisasdespesa::existeFonGrupo(dm_, edfongrupo->text())) return;
-  QVariantMap v;
-  edfongrupo->setText(pesquisa(QStringLiteral("Tfrmpesquisa"),
-                               {{"consulta", "select * from fongrupo"}, {"TABELA", "fongrupo"}, {"CAMPO", "FONGRUPODESC"}},
-                               &v)
-                          ? v.value(QStringLiteral("FONGRUPO")).toString()
-                          : QString());
-}
-
-void TfrmconsolidacaoDespesaCat1::EdFonteSTNExit() {
-  if (EdFonteSTN->text().trimmed().isEmpty()) return;
-  const QString fonte = pesquisasdespesa::formataFonteStn(EdFonteSTN->text());
-  EdFonteSTN->setText(fonte);
-  if (pesquisasdespesa::existeFonteStn(dm_, fonte)) return;
-  EdFonteSTN->clear();
-  QVariantMap v;
-  if (pesquisa(QStringLiteral("TFrmFonteSTN"), {}, &v)) EdFonteSTN->setText(v.value(QStringLiteral("FONTE_STN")).toString());
-  EdFonteSTN->setFocus();
-}
-
-void TfrmconsolidacaoDespesaCat1::edVingrupoExit() {
-  const QString grupo = edVingrupo->text();
-  if (grupo.isEmpty() || pesquisasdespesa::existeVinGrupo(dm_, grupo)) return;
-  ui::showMessage(QStringLiteral("Não existem vinculos iniciando com ") + grupo, QStringLiteral("Atenção"),
-                  ui::Icon::Warning);
-  pesquisaVinculo();
-}
-
-void TfrmconsolidacaoDespesaCat1::edVinCodigoExit() {
-  const QString grupo = edVingrupo->text(), codigo = edVinCodigo->text();
-  if (codigo.isEmpty() || pesquisasdespesa::existeVinCodigo(dm_, grupo, codigo)) return;
-  ui::showMessage(QStringLiteral("Não existem vinculos iniciando com grupo \"") + grupo +
-                      QStringLiteral("\" and subgrupo iniciando com \"") + codigo + '"',
-                  QStringLiteral("Atenção"), ui::Icon::Warning);
-  pesquisaVinculo();
-}
+void TfrmconsolidacaoDespesaCat1::editempresaExit2() { saiDoCampo(entidade_); }
+void TfrmconsolidacaoDespesaCat1::edgrupoExit() { saiDoCampo(grupo_); }
+void TfrmconsolidacaoDespesaCat1::EdindusoExit() { saiDoCampo(induso_); }
+void TfrmconsolidacaoDespesaCat1::edfongrupoExit() { saiDoCampo(fonGrupo_); }
+void TfrmconsolidacaoDespesaCat1::EdFonteSTNExit() { saiDoCampo(fonteStn_); }
+void TfrmconsolidacaoDespesaCat1::edVingrupoExit() { saiDoCampo(vinculo_.grupo); }
+void TfrmconsolidacaoDespesaCat1::edVinCodigoExit() { saiDoCampo(vinculo_.codigo); }
 
 void TfrmconsolidacaoDespesaCat1::CboAgrupaDropDown(int lista) {
   QStringList escolhidos;

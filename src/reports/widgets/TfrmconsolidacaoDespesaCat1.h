@@ -6,6 +6,7 @@
 
 #include "data/StoppableWork.h"
 #include "reports/RelatorioDespesa.h"
+#include "reports/widgets/CampoPesquisa.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -74,8 +75,9 @@ class TfrmconsolidacaoDespesaCat1 : public QDialog {
   void LimpaCombo(int desde);
   void mostraLista(int lista, bool visivel);
   std::array<QLabel*, 12> numeros_{};
-  bool pesquisa(const QString& janela, const QVariantMap& parametros, QVariantMap* valores);
-  void pesquisaVinculo();  // the link search; a choice fills both codes and their names
+  // The lookup fields: their exits and search buttons.
+  controlesfiltro::CampoPesquisa entidade_, grupo_, induso_, fonGrupo_, fonteStn_;
+  controlesfiltro::CamposVinculo vinculo_;
 
   // "Cancela&r": stops the report being calculated; else closes the window.
   void cancela();

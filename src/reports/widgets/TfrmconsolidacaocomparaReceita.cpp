@@ -17,12 +17,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "data/Entidade.h"
 #include "data/Funcoes.h"
 #include "data/Tdm.h"
 #include "platform/core/Outcomes.h"
 #include "platform/ui/UserInterface.h"
+#include "reports/PesquisasDespesa.h"
 #include "reports/TdmRelatorios.h"
+#include "reports/widgets/CampoPesquisa.h"
 #include "reports/widgets/ControlesFiltro.h"
 
 using namespace controlesfiltro;
@@ -164,6 +165,15 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(Tdm& dm, QWidget*
   const RowSet tiposFicha = dm_.queryExercise(QStringLiteral("SELECT DISTINCT TIPO FROM RECDIS"));
   for (const QVariantList& linha : tiposFicha.rows) adicionaMarcavel(ENS, linha.value(0).toString());
 
+  // The lookup fields as in the expense window, but for the focus, which stays where the user moved it, and
+  // the STN source, checked as typed.
+  entidade_ = campoEntidade(dm_, editempresa, LABELEMPRESA);
+  entidade_.focoAposSaida = false;
+  grupo_ = campoGrupoEntidades(dm_, edgrupo, LBLGRUPO);
+  grupo_.focoAposSaida = false;
+  fonteStn_ = campoFonteStn(dm_, EdFonteSTN);
+  fonteStn_.formata = {};
+
   auto* escopos = new QButtonGroup(this);
   for (QRadioButton* r : {rbConsolidado, rbEntidade, rbGrupo}) escopos->addButton(r);
   connect(escopos, &QButtonGroup::buttonClicked, this, [this] { REntidadeClick(); });
@@ -176,18 +186,7 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(Tdm& dm, QWidget*
   connect(btncancel, &QPushButton::clicked, this, &TfrmconsolidacaocomparaReceita::reject);
   // The query runs off the window's thread: the window repaints meanwhile and "Cancela&r" stops it (the
   // statement the engine runs breaks off at once). Printing again waits for it to end.
-  comparativo_->consultas = [this](const std::function<void(Tdm&)>& consulta) {
-    BtnImprimir->setEnabled(false);
-    BtnLayout->setEnabled(false);
-    struct Reabilita {
-      TfrmconsolidacaocomparaReceita* janela;
-      ~Reabilita() {
-        janela->BtnImprimir->setEnabled(true);
-        janela->BtnLayout->setEnabled(true);
-      }
-    } reabilita{this};
-    consultas_.run(consulta);
-  };
+  comparativo_->consultas = consultasDaJanela(consultas_, rodapeJanela);
   REntidadeClick();
   resize(900, 620);
 }
@@ -217,11 +216,7 @@ void TfrmconsolidacaocomparaReceita::showEvent(QShowEvent* event) {
 void TfrmconsolidacaocomparaReceita::FormShow() {
   setWindowTitle(QStringLiteral("Contas (") + funcoes::VersaoPrograma() + QStringLiteral(")"));
   dm_.reloadMunicipality();
-  ckFonCodigo->clear();
-  const RowSet fontes = dm_.cdsfoncodigo();
-  for (int i = 0; i < fontes.rows.size(); ++i)
-    adicionaMarcavel(ckFonCodigo, fontes.value(i, QStringLiteral("FONCODIGO")).toString() + QStringLiteral("-") +
-                                      fontes.value(i, QStringLiteral("FONCODIGODESC")).toString().left(50));
+  preencheMarcavel(ckFonCodigo, pesquisasdespesa::itensFonCodigo(dm_));
   // The entity's revenue mask, written with zeros, becomes the code field's mask.
   const QString mascara = dm_.municipality(QStringLiteral("MASCARA_RECEITA")).toString().trimmed();
   if (!mascara.isEmpty()) edcategoria->setInputMask(QString(mascara).replace(QLatin1Char('0'), QLatin1Char('9')) +
@@ -235,49 +230,9 @@ void TfrmconsolidacaocomparaReceita::REntidadeClick() {
   PAINELGRUPO->setVisible(rbGrupo->isChecked());
 }
 
-void TfrmconsolidacaocomparaReceita::editempresaExit() {
-  LABELEMPRESA->clear();
-  if (editempresa->text().trimmed().isEmpty()) return;
-  const RowSet r = dm_.queryExercise(QStringLiteral("select nome from TABEMPRESA where empresa = ?"),
-                                         {editempresa->text().trimmed().toInt()});
-  if (!r.isEmpty()) {
-    LABELEMPRESA->setText(r.value(0, QStringLiteral("NOME")).toString());
-    return;
-  }
-  const ui::WindowResult escolha = ui::port().openWindow({QStringLiteral("TFrmPesquisaEmpresa"), {}});
-  if (!escolha.confirmed) {
-    LABELEMPRESA->setText(entidade::kNaoEncontrada);  // the code stays, and the print refuses it
-    return;
-  }
-  editempresa->setText(escolha.values.value(QStringLiteral("EMPRESA")).toString());
-  LABELEMPRESA->setText(escolha.values.value(QStringLiteral("NOME")).toString());
-}
-
-void TfrmconsolidacaocomparaReceita::edgrupoExit() {
-  LBLGRUPO->clear();
-  if (edgrupo->text().trimmed().isEmpty()) return;
-  const RowSet r = dm_.queryExercise(QStringLiteral("select descricao from TABEMPGRUPO where GRUPO = ?"),
-                                         {edgrupo->text().trimmed().toInt()});
-  if (!r.isEmpty()) {
-    LBLGRUPO->setText(r.value(0, QStringLiteral("DESCRICAO")).toString());
-    return;
-  }
-  const ui::WindowResult escolha = ui::port().openWindow({QStringLiteral("TFLocalizaEmpGrupo"), {}});
-  if (!escolha.confirmed) return;
-  edgrupo->setText(escolha.values.value(QStringLiteral("GRUPO")).toString());
-  LBLGRUPO->setText(escolha.values.value(QStringLiteral("DESCRICAO")).toString());
-}
-
-void TfrmconsolidacaocomparaReceita::EdFonteSTNExit() {
-  const QString texto = EdFonteSTN->text().trimmed();
-  if (texto.isEmpty()) return;
-  const RowSet r = dm_.queryExercise(QStringLiteral("select FONTE_STN from FONTE_STN where FONTE_STN = ?"), {texto});
-  if (!r.isEmpty()) return;
-  EdFonteSTN->clear();
-  const ui::WindowResult escolha = ui::port().openWindow({QStringLiteral("TFrmFonteSTN"), {}});
-  if (escolha.confirmed) EdFonteSTN->setText(escolha.values.value(QStringLiteral("FONTE_STN")).toString());
-  EdFonteSTN->setFocus();
-}
+void TfrmconsolidacaocomparaReceita::editempresaExit() { saiDoCampo(entidade_); }
+void TfrmconsolidacaocomparaReceita::edgrupoExit() { saiDoCampo(grupo_); }
+void TfrmconsolidacaocomparaReceita::EdFonteSTNExit() { saiDoCampo(fonteStn_); }
 
 relatorios::EscolhasReceita TfrmconsolidacaocomparaReceita::escolhas() const {
   relatorios::EscolhasReceita e;

@@ -4,6 +4,7 @@
 
 #include "data/StoppableWork.h"
 #include "reports/ComparativoReceita.h"
+#include "reports/widgets/CampoPesquisa.h"
 
 class QButtonGroup;
 class QLabel;
@@ -60,5 +61,6 @@ class TfrmconsolidacaocomparaReceita : public QDialog {
   std::unique_ptr<relatorios::ComparativoReceita> comparativo_;
   StoppableWork consultas_;  // the report's query, off the window's thread
   QString categoriaVazia_;
+  controlesfiltro::CampoPesquisa entidade_, grupo_, fonteStn_;  // the lookup fields' exits
   bool mostrado_ = false;
 };

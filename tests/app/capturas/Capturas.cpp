@@ -20,7 +20,7 @@
 #include <cstdio>
 
 #include "data/Tdm.h"
-#include "relationship/widgets/ParametrosJanelas.h"
+#include "generator/widgets/ParametrosJanelas.h"
 #include "relationship/widgets/TFCampos.h"
 
 #include "app/Programa.h"

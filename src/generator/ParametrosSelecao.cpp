@@ -1,4 +1,4 @@
-#include "relationship/ParametrosSelecao.h"
+#include "generator/ParametrosSelecao.h"
 
 #include <QSqlError>
 
@@ -6,7 +6,8 @@
 #include "platform/db/Firebird.h"
 #include "platform/db/WriteTransaction.h"
 #include "platform/db/RowSet.h"
-#include "relationship/Gravacao.h"
+#include "platform/ui/WindowRegistry.h"
+#include "errors/GravaAlteracoes.h"
 
 namespace {
 
@@ -20,6 +21,19 @@ QString texto(const RowSet& r, int linha, const char* campo) {
 }
 
 }  // namespace
+
+QString nomeDaJanela(Parametro parametro) {
+  switch (parametro) {
+    case Parametro::Vinculos: return QStringLiteral("TFrmVinculo");
+    case Parametro::Recursos: return QStringLiteral("TfrmRecursos");
+    case Parametro::EducacaoInfantil: return QStringLiteral("TfrmEDInfantil");
+  }
+  return {};
+}
+
+ui::WindowResult abreParametro(Parametro parametro) { return ui::port().openWindow({nomeDaJanela(parametro), {}}); }
+
+bool temParametro(Parametro parametro) { return ui::hasWindow(nomeDaJanela(parametro)); }
 
 // ---- resource-link groups
 
@@ -126,7 +140,7 @@ void FichasEducacaoInfantil::clicaPreEscola() {
 
 bool FichasEducacaoInfantil::confirma() {
   if (!Q_FICHA.isActive()) return true;  // the records never opened: nothing can be pending
-  if (!relacionamento::gravaAlteracoes(db_, Q_FICHA, QStringLiteral("DESDIS"), {QStringLiteral("FICHA")},
+  if (!erros::gravaAlteracoes(db_, Q_FICHA, QStringLiteral("DESDIS"), {QStringLiteral("FICHA")},
                                        {QStringLiteral("EDCRECHE"), QStringLiteral("EDPREESCOLA")}))
     return false;
   const int linha = Q_FICHA.recNo();

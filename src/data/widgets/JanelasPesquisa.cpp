@@ -1,4 +1,4 @@
-#include "relationship/widgets/Pesquisas.h"
+#include "data/widgets/JanelasPesquisa.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -13,7 +13,7 @@
 
 #include "data/Funcoes.h"
 #include "platform/ui/UserInterface.h"
-#include "relationship/widgets/Grade.h"
+#include "data/widgets/Grade.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "relationship/widgets/ParametrosJanelas.h"
+#include "generator/widgets/ParametrosJanelas.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/UserInterface.h"
-#include "relationship/widgets/Grade.h"
+#include "data/widgets/Grade.h"
 
 namespace {
 

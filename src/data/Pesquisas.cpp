@@ -1,10 +1,11 @@
-#include "relationship/Pesquisas.h"
+#include "data/Pesquisas.h"
 
 #include <QRegularExpression>
 
 #include "data/Funcoes.h"
 #include "platform/core/Outcomes.h"
 #include "platform/db/SqlText.h"
+#include "platform/ui/WindowRegistry.h"
 
 namespace {
 
@@ -16,6 +17,23 @@ void exigeNome(const QString& nome, const char* oque) {
 }
 
 }  // namespace
+
+QString nomeDaJanela(Pesquisa pesquisa) {
+  switch (pesquisa) {
+    case Pesquisa::Empresa: return QStringLiteral("TFrmPesquisaEmpresa");
+    case Pesquisa::GrupoEmpresas: return QStringLiteral("TFLocalizaEmpGrupo");
+    case Pesquisa::Vinculo: return QStringLiteral("TFrmPesquisaVinculo");
+    case Pesquisa::Generica: return QStringLiteral("Tfrmpesquisa");
+    case Pesquisa::FonteStn: return QStringLiteral("TFrmFonteSTN");
+  }
+  return {};
+}
+
+ui::WindowResult abrePesquisa(Pesquisa pesquisa, const QVariantMap& parametros) {
+  return ui::port().openWindow({nomeDaJanela(pesquisa), parametros});
+}
+
+bool temPesquisa(Pesquisa pesquisa) { return ui::hasWindow(nomeDaJanela(pesquisa)); }
 
 QVariantMap valoresDaLinha(const ClientDataSet& dados, const QStringList& campos) {
   QVariantMap valores;

@@ -4,11 +4,28 @@
 #include <QString>
 
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/ui/UserInterface.h"
 
 // The parameter choices the generator reads when it sums the education expenses: the resource-link
 // groups paid with linked resources (CADCLI.SIOPE_VINCULO), the entity's own resource sources
 // (FONCODIGO.VINCULADO) and the creche / pré-escola marks of the early-childhood records
 // (DESDIS.EDCRECHE, EDPREESCOLA).
+
+// The windows of the choices (generator/widgets), opened by kind by the generator's checks, the main
+// window's menus and the expense comparative.
+enum class Parametro {
+  Vinculos,          // TFrmVinculo: confirmed when the user saved
+  Recursos,          // TfrmRecursos: confirmed when the user saved
+  EducacaoInfantil,  // TfrmEDInfantil: confirmed when the marks were saved on leaving
+};
+inline constexpr Parametro kTiposDeParametro[] = {Parametro::Vinculos, Parametro::Recursos, Parametro::EducacaoInfantil};
+
+// The name the choice's window registers under (its class name).
+QString nomeDaJanela(Parametro parametro);
+// Opens the choice's window modally; not confirmed when nothing was saved or no window of it is registered.
+ui::WindowResult abreParametro(Parametro parametro);
+// Whether the program has the choice's window (the command line has none).
+bool temParametro(Parametro parametro);
 
 struct ItemSelecao {
   QString texto;

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "relationship/ParametrosSelecao.h"
+#include "generator/ParametrosSelecao.h"
 
 class GradeDados;
 class QListWidget;

@@ -6,9 +6,28 @@
 #include <QVariantMap>
 
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/ui/UserInterface.h"
 
 // The small search windows that fill a field of another window with a row of a reference table of the
-// exercise database. The caller reads columns of the current row when the user confirms.
+// exercise database. The caller reads columns of the current row when the user confirms. The windows
+// live in data/widgets; the generation window and the comparative reports open them by kind.
+
+enum class Pesquisa {
+  Empresa,        // TFrmPesquisaEmpresa: values EMPRESA, NOME
+  GrupoEmpresas,  // TFLocalizaEmpGrupo: values GRUPO, DESCRICAO
+  Vinculo,        // TFrmPesquisaVinculo: values VINGRUPO, VINCODIGO, VINGRUPONOME, VINCODIGONOME
+  Generica,       // Tfrmpesquisa: params "consulta", "TABELA", "CAMPO"; values every column of the row
+  FonteStn,       // TFrmFonteSTN: values FONTE_STN, NOME
+};
+inline constexpr Pesquisa kTiposDePesquisa[] = {Pesquisa::Empresa, Pesquisa::GrupoEmpresas, Pesquisa::Vinculo,
+                                          Pesquisa::Generica, Pesquisa::FonteStn};
+
+// The name the lookup's window registers under (its class name).
+QString nomeDaJanela(Pesquisa pesquisa);
+// Opens the lookup modally; not confirmed when it was cancelled or no window of it is registered.
+ui::WindowResult abrePesquisa(Pesquisa pesquisa, const QVariantMap& parametros = {});
+// Whether the program has the lookup's window (the command line has none).
+bool temPesquisa(Pesquisa pesquisa);
 
 // The values of the current row of a lookup for the fields named (every field when none is named).
 QVariantMap valoresDaLinha(const ClientDataSet& dados, const QStringList& campos = {});

@@ -1,4 +1,4 @@
-#include "relationship/widgets/Grade.h"
+#include "data/widgets/Grade.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <QVariantMap>
 
-#include "relationship/Pesquisas.h"
+#include "data/Pesquisas.h"
 
 class GradeDados;
 class QLineEdit;
