@@ -13,9 +13,9 @@
 #include "data/Configuracao.h"
 #include "data/Tdm.h"
 #include "db/SuiteDatabases.h"
-#include "platform/report/Layout.h"
-#include "platform/report/PdfExport.h"
-#include "platform/report/Print.h"
+#include "platform/reportengine/Layout.h"
+#include "platform/reportengine/PdfExport.h"
+#include "platform/reportengine/Print.h"
 #include "platform/ui/UserInterface.h"
 #include "reports/RelatorioDespesa.h"
 

@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "platform/report/Layout.h"
-#include "platform/report/PdfExport.h"
-#include "platform/report/Report.h"
+#include "platform/reportengine/Layout.h"
+#include "platform/reportengine/PdfExport.h"
+#include "platform/reportengine/Report.h"
 
 using namespace report;
 

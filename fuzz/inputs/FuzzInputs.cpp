@@ -10,8 +10,8 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/FilterParser.h"
 #include "platform/ini/IniFile.h"
-#include "platform/report/Report.h"
-#include "platform/report/Template.h"
+#include "platform/reportengine/Report.h"
+#include "platform/reportengine/Template.h"
 #include "relationship/ArquivoRelacionamento.h"
 
 namespace fuzzing {

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/WindowClosing.h"
 #include "app/RegrasPrincipal.h"
 #include "app/TDMImg.h"
 #include "app/TfrmGerarBimestral.h"
@@ -141,12 +142,12 @@ TfrmPrincipalSIOPE2018::TfrmPrincipalSIOPE2018(Tdm& dm, const QString& usuario, 
 
   connect(btnGerarSiope, &QToolButton::clicked, this, [this] { app::protege([this] { btnGerarSiopeClick(); }); });
   connect(btnSair, &QToolButton::clicked, this, [this] { app::protege([this] { Sair(); }); });
-  Tdm::setEmbeddedCloser([this](QObject* janela) { return fechaEmbutida(janela); });
+  ui::setEmbeddedCloser([this](QObject* janela) { return fechaEmbutida(janela); });
   app::setDescartaEmbutida([this](QWidget* janela) { return descartaEmbutida(janela); });
 }
 
 TfrmPrincipalSIOPE2018::~TfrmPrincipalSIOPE2018() {
-  Tdm::setEmbeddedCloser({});
+  ui::setEmbeddedCloser({});
   app::setDescartaEmbutida({});
 }
 

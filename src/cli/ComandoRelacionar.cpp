@@ -7,7 +7,7 @@
 #include "cli/Saida.h"
 #include "errors/Explicacao.h"
 #include "data/Tdm.h"
-#include "platform/report/Print.h"
+#include "platform/reportengine/Print.h"
 #include "platform/core/Outcomes.h"
 #include "platform/os/StopRequest.h"
 #include "platform/ui/UserInterface.h"

@@ -11,7 +11,7 @@
 #include "db/SuiteDatabases.h"
 #include "generator/DestinoDoArquivo.h"
 #include "generator/TdmGeradorBimestral.h"
-#include "generator/relatorios/RelatoriosEmPdf.h"
+#include "generator/checkreports/RelatoriosEmPdf.h"
 #include "platform/db/EmbeddedEngine.h"
 #include "platform/core/Outcomes.h"
 #include "cli/Saida.h"

@@ -78,4 +78,8 @@ QString recusaPeriodo(const QDate& inicio, const QDate& fim) {
 
 QString VersaoPrograma() { return QStringLiteral(QUAX_VERSAO); }
 
+void CaptionForm(QObject* window) {
+  if (window) window->setProperty("windowTitle", VersaoPrograma());
+}
+
 }  // namespace funcoes

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QObject>
 #include <QList>
 #include <QString>
 
@@ -40,5 +41,7 @@ QString recusaPeriodo(const QDate& inicio, const QDate& fim);
 
 // The program's four-part version, e.g. "8.1.0.0".
 QString VersaoPrograma();
+// Gives a window the program's version text as its caption (the window's "windowTitle" property).
+void CaptionForm(QObject* window);
 
 }  // namespace funcoes

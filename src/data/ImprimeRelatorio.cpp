@@ -1,7 +1,7 @@
 #include "data/ImprimeRelatorio.h"
 
 #include "data/Configuracao.h"
-#include "platform/report/Print.h"
+#include "platform/reportengine/Print.h"
 
 namespace funcoes {
 

@@ -21,7 +21,6 @@ Tdm* g_dm = nullptr;
 std::atomic<int> g_instances = 0;
 QString g_usuario;
 int g_nivelReceita = 0;
-Tdm::EmbeddedCloser g_closer;
 
 }  // namespace
 
@@ -112,10 +111,6 @@ RowSet Tdm::cdsfoncodigo() const { return queryExercise(QStringLiteral("SELECT *
 
 RowSet Tdm::qrLogo() const { return queryExercise(QStringLiteral("select * from logo")); }
 
-void Tdm::CaptionForm(QObject* window) {
-  if (window) window->setProperty("windowTitle", funcoes::VersaoPrograma());
-}
-
 QString Tdm::GET_USUARIO() { return g_usuario; }
 void Tdm::setUser(const QString& user) {
   g_usuario = user;
@@ -124,10 +119,3 @@ void Tdm::setUser(const QString& user) {
 int Tdm::revenueLevel() { return g_nivelReceita; }
 void Tdm::setRevenueLevel(int level) { g_nivelReceita = level; }
 
-void Tdm::setEmbeddedCloser(EmbeddedCloser closer) { g_closer = std::move(closer); }
-
-void Tdm::FECHA_FORM(QObject* window) {
-  if (!window) return;
-  if (g_closer && g_closer(window)) return;
-  QMetaObject::invokeMethod(window, "close");
-}

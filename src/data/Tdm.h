@@ -60,11 +60,6 @@ class Tdm {
   static int revenueLevel();
   static void setRevenueLevel(int level);
 
-  // Closing a window the right way: the main window registers how it closes its embedded window.
-  using EmbeddedCloser = std::function<bool(QObject* window)>;  // true when it was the embedded one
-  static void setEmbeddedCloser(EmbeddedCloser closer);
-  static void FECHA_FORM(QObject* window);
-
   QString connectionName() const { return connection_; }
 
   // Shared data sets of the reports, read now: "cdscliente" (the CADCLI row with the default entity's
@@ -73,9 +68,6 @@ class Tdm {
   RowSet cdscliente() const;
   RowSet cdsfoncodigo() const;
   RowSet qrLogo() const;
-
-  // Gives a window the program's version text as its caption (the window's "windowTitle" property).
-  static void CaptionForm(QObject* window);
 
   // What a module above keeps for as long as this context lives (the reports' signature block), made on
   // first use: the context holds it without knowing it.

@@ -3,7 +3,7 @@
 #include "data/ImprimeRelatorio.h"
 #include "data/Tdm.h"
 #include "platform/dataset/ClientDataSet.h"
-#include "platform/report/DataSetPipeline.h"
+#include "platform/reportengine/DataSetPipeline.h"
 
 namespace listagem_relacionamento {
 namespace {

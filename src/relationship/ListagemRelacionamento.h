@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "platform/report/Report.h"
+#include "platform/reportengine/Report.h"
 #include "relationship/Relacionar.h"
 
 class ClientDataSet;

@@ -13,7 +13,7 @@
 #include "platform/db/Firebird.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RowSet.h"
-#include "platform/report/CompactRowSet.h"
+#include "platform/reportengine/CompactRowSet.h"
 #include "platform/db/SqlText.h"
 #include "platform/core/Outcomes.h"
 #include "platform/ui/UserInterface.h"

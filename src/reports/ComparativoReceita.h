@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "data/Funcoes.h"
-#include "platform/report/Report.h"
+#include "platform/reportengine/Report.h"
 #include "reports/Escopo.h"
 
 class Tdm;

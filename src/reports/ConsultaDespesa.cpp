@@ -6,7 +6,7 @@
 #include "platform/db/Firebird.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RowSet.h"
-#include "platform/report/CompactRowSet.h"
+#include "platform/reportengine/CompactRowSet.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "platform/report/Pipeline.h"
+#include "platform/reportengine/Pipeline.h"
 
 class Tdm;
 

@@ -2,8 +2,8 @@
 
 #include "data/Entidade.h"
 #include "data/Tdm.h"
-#include "platform/report/DataSetPipeline.h"
-#include "platform/report/Report.h"
+#include "platform/reportengine/DataSetPipeline.h"
+#include "platform/reportengine/Report.h"
 #include "reports/Assinaturas.h"
 
 namespace fontes {

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "platform/report/Template.h"
+#include "platform/reportengine/Template.h"
 #include "platform/core/Outcomes.h"
 #include "platform/text/Windows1252.h"
 #include "platform/ui/UserInterface.h"

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/report/Report.h"
+#include "platform/reportengine/Report.h"
 #include "reports/ArmazemLayouts.h"
 
 // What the layout manager (TFRelatorio) does, free of widgets: each button is one operation here. Names

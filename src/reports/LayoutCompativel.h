@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "platform/report/Report.h"
+#include "platform/reportengine/Report.h"
 
 // Whether a layout fits the report it is meant for: a valid template may still lack a group, band or
 // component that the report's program adjusts before printing (Report::layoutRequirements). Such a

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "platform/report/Report.h"
+#include "platform/reportengine/Report.h"
 
 // The built-in layout of the expense comparative report ("Relatorio"): landscape Letter, a page header
 // with the entity, title, period and the ruled column heading, twelve group levels (ppGroup21 ..

@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/report/Pipeline.h"
-#include "platform/report/Report.h"
+#include "platform/reportengine/Pipeline.h"
+#include "platform/reportengine/Report.h"
 #include "reports/FiltroDespesa.h"
 
 class Tdm;

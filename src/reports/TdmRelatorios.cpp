@@ -6,7 +6,7 @@
 
 #include "data/Funcoes.h"
 #include "data/Tdm.h"
-#include "platform/report/Template.h"
+#include "platform/reportengine/Template.h"
 #include "platform/core/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 #include "reports/ArmazemLayouts.h"

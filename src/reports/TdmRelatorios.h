@@ -2,7 +2,7 @@
 #include <QString>
 #include <memory>
 
-#include "platform/report/Report.h"
+#include "platform/reportengine/Report.h"
 
 class Tdm;
 

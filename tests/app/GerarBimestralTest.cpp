@@ -29,8 +29,8 @@
 #include "generator/TdmGeradorBimestral.h"
 #include "generator/PreflightCheck.h"
 #include "platform/db/Firebird.h"
-#include "platform/report/Print.h"
-#include "platform/report/Render.h"
+#include "platform/reportengine/Print.h"
+#include "platform/reportengine/Render.h"
 #include "platform/ui/UserInterface.h"
 #include "platform/ui/WindowRegistry.h"
 

@@ -8,7 +8,7 @@
 #include "app/MostraComFundo.h"
 #include "app/Programa.h"
 #include "data/Tdm.h"
-#include "platform/report/Report.h"
+#include "platform/reportengine/Report.h"
 #include "platform/ui/UserInterface.h"
 #include "platform/ui/WindowRegistry.h"
 #include "reports/GerenciadorLayout.h"

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "platform/ui/WindowClosing.h"
 #include "GuiAmbiente.h"
 #include "TestInstallation.h"
 #include "app/Programa.h"
@@ -212,7 +213,7 @@ TEST_F(Inicio, FechaFormClosesTheEmbeddedWindowTheRightWay) {
   TfrmPrincipalSIOPE2018& p = inicia();
   p.btnGerarSiope->click();
   QPointer<QWidget> gerar = p.embutida();
-  Tdm::FECHA_FORM(gerar);
+  ui::FECHA_FORM(gerar);
   processa();
   EXPECT_FALSE(gerar);
   EXPECT_TRUE(p.pcenter->isVisible());
@@ -221,7 +222,7 @@ TEST_F(Inicio, FechaFormClosesTheEmbeddedWindowTheRightWay) {
   // Any other window is simply closed.
   QWidget avulsa;
   avulsa.show();
-  Tdm::FECHA_FORM(&avulsa);
+  ui::FECHA_FORM(&avulsa);
   processa();
   EXPECT_FALSE(avulsa.isVisible());
   EXPECT_TRUE(p.isVisible());

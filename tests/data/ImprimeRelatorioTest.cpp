@@ -5,7 +5,7 @@
 
 #include "TestInstallation.h"
 #include "data/ImprimeRelatorio.h"
-#include "platform/report/Report.h"
+#include "platform/reportengine/Report.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/ui/UserInterface.h"
 #include "cli/ComandoRelatorioDespesa.h"
 #include "cli/ComandoRelatorioReceita.h"
-#include "platform/report/Report.h"
+#include "platform/reportengine/Report.h"
 #include "relationship/ArquivoRelacionamento.h"
 #include "relationship/Lista.h"
 #include "data/Pesquisas.h"

@@ -12,7 +12,7 @@
 
 #include "Municipio.h"
 #include "platform/db/Firebird.h"
-#include "platform/report/Report.h"
+#include "platform/reportengine/Report.h"
 
 namespace {
 

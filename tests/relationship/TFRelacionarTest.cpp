@@ -14,7 +14,7 @@
 #include "generator/TdmGeradorBimestral.h"
 #include "platform/db/Firebird.h"
 #include "platform/db/WriteTransaction.h"
-#include "platform/report/Print.h"
+#include "platform/reportengine/Print.h"
 #include "platform/text/Windows1252.h"
 #include "relationship/Gravacao.h"
 #include "data/widgets/Grade.h"

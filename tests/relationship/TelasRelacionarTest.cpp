@@ -7,7 +7,7 @@
 
 #include "data/ListaSiope.h"
 #include "data/Tdm.h"
-#include "platform/report/Print.h"
+#include "platform/reportengine/Print.h"
 #include "relationship/ListagemRelacionamento.h"
 #include "data/widgets/Grade.h"
 #include "relationship/widgets/TFLista.h"

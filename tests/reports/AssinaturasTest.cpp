@@ -4,7 +4,7 @@
 #include "data/Tdm.h"
 #include "db/SignatureFields.h"
 #include "platform/dataset/ClientDataSet.h"
-#include "platform/report/Report.h"
+#include "platform/reportengine/Report.h"
 #include "platform/ui/UserInterface.h"
 #include "reports/Assinaturas.h"
 #include "reports/FontesRelatorio.h"

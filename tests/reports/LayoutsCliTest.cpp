@@ -16,7 +16,7 @@
 #include "cli/Saida.h"
 #include "platform/db/Firebird.h"
 #include "platform/db/WriteTransaction.h"
-#include "platform/report/Report.h"
+#include "platform/reportengine/Report.h"
 #include "platform/ui/UserInterface.h"
 #include "reports/ComparativoReceita.h"
 

@@ -9,7 +9,7 @@
 #include "TestInstallation.h"
 #include "data/Tdm.h"
 #include "platform/db/Firebird.h"
-#include "platform/report/Template.h"
+#include "platform/reportengine/Template.h"
 #include "platform/core/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 #include "reports/ArmazemLayouts.h"

@@ -9,7 +9,7 @@
 
 #include "TestInstallation.h"
 #include "platform/db/Firebird.h"
-#include "platform/report/Format.h"
+#include "platform/reportengine/Format.h"
 
 namespace municipio_receita {
 

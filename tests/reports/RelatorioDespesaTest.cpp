@@ -5,14 +5,15 @@
 #include <map>
 #include <set>
 
+#include "data/Funcoes.h"
 #include "Comparativo.h"
 #include "Conferencia.h"
 #include "TestInstallation.h"
 #include "data/ImprimeRelatorio.h"
 #include "data/Tdm.h"
 #include "platform/db/Firebird.h"
-#include "platform/report/Layout.h"
-#include "platform/report/Render.h"
+#include "platform/reportengine/Layout.h"
+#include "platform/reportengine/Render.h"
 #include "platform/core/Outcomes.h"
 #include "platform/ui/UserInterface.h"
 #include "reports/AgrupamentosDespesa.h"
@@ -420,7 +421,7 @@ TEST_F(RelatorioDespesa, ZoomDaPrevisualizacaoEFontesNomeadas) {
 
   Tdm dm;
   QObject janela;
-  Tdm::CaptionForm(&janela);
+  funcoes::CaptionForm(&janela);
   EXPECT_EQ(janela.property("windowTitle").toString(), funcoes::VersaoPrograma());
   EXPECT_EQ(dm.cdscliente().value(0, "ENTIDADENOME").toString(), QString("PREFEITURA MUNICIPAL"));
   EXPECT_EQ(dm.cdsfoncodigo().rows.size(), 3);

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "platform/ui/WindowClosing.h"
 #include "data/Tdm.h"
 #include "platform/ui/UserInterface.h"
 #include "data/widgets/Grade.h"
@@ -166,7 +167,7 @@ void TFRelacionaSIOPE::btnFecharClick() {
         return salvou_;
       }))
     return;
-  fecha([this] { Tdm::FECHA_FORM(this); });
+  fecha([this] { ui::FECHA_FORM(this); });
 }
 
 void TFRelacionaSIOPE::atualizaTela() { DBGrid1->sincroniza(); }

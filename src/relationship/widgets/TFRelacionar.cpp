@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "data/Tdm.h"
-#include "platform/report/Print.h"
+#include "platform/reportengine/Print.h"
 #include "relationship/ListagemRelacionamento.h"
 #include "data/widgets/Grade.h"
 #include "relationship/widgets/BarraRelacionamento.h"

@@ -4,7 +4,7 @@
 #include <QInputDialog>
 #include <QPointer>
 
-#include "platform/report/widgets/DesignerWindow.h"
+#include "platform/reportengine/widgets/DesignerWindow.h"
 #include "platform/ui/WindowRegistry.h"
 #include "reports/GerenciadorLayout.h"
 #include "reports/widgets/TFRelatorio.h"

@@ -11,8 +11,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "platform/report/Layout.h"
-#include "platform/report/widgets/PreviewWindow.h"
+#include "platform/reportengine/Layout.h"
+#include "platform/reportengine/widgets/PreviewWindow.h"
 #include "platform/core/Outcomes.h"
 #include "platform/ui/OutputChoice.h"
 #include "platform/ui/UserInterface.h"

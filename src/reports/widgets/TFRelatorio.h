@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/report/Document.h"
+#include "platform/reportengine/Document.h"
 
 class QLabel;
 class QPushButton;

@@ -12,7 +12,7 @@
 #include <QTest>
 
 #include "../Conferencia.h"
-#include "platform/report/Print.h"
+#include "platform/reportengine/Print.h"
 #include "reports/widgets/TfrmconsolidacaoDespesaCat1.h"
 
 using namespace conferencia;
