@@ -4,7 +4,6 @@
 
 #include <atomic>
 
-#include <QMetaObject>
 #include <QSqlQuery>
 
 #include "data/Conexoes.h"
