@@ -231,12 +231,7 @@ QueryRows CombinedPlan::inEngineOrder(QSqlDatabase db, const PeriodRows& p, cons
                                       QMap<QString, QString>& types, const std::function<QString(const QString&)>& sql,
                                       const QVariantList& values) {
   const auto run = [&](const QString& text, const QVariantList& bound) {
-    fb::notifyStatement(db, text, bound);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(text)) throw DatabaseError::from(q.lastError(), text.left(200));
-    for (int i = 0; i < bound.size(); ++i) q.bindValue(i, bound[i]);
-    if (!q.exec()) throw DatabaseError::from(q.lastError(), text.left(200));
+    QSqlQuery q = fb::execForwardOnly(db, text, bound);
     auto data = std::make_shared<ClientDataSet>(QStringLiteral("qrDespesa"));
     data->loadFromQuery(q);
     return data;

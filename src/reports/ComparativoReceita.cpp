@@ -181,13 +181,7 @@ void ComparativoReceita::carregaDados(const EscolhasReceita& e, const FiltroSql&
   // forward only so that the driver keeps no copy of them either.
   std::shared_ptr<report::CompactRowSet> linhas;
   const auto le = [&](Tdm& dm) {
-    QSqlDatabase db = dm.Conexao();
-    fb::notifyStatement(db, sql, valores);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw DatabaseError::from(q.lastError(), sql.left(200));
-    for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
-    if (!q.exec()) throw DatabaseError::from(q.lastError(), sql.left(200));
+    QSqlQuery q = fb::execForwardOnly(dm.Conexao(), sql, valores);
     const QSqlRecord registro = q.record();
     QStringList campos;
     for (int i = 0; i < registro.count(); ++i) campos << registro.fieldName(i).toUpper();

@@ -152,12 +152,7 @@ QList<int> colunas(const QSqlRecord& r, const QStringList& nomes) {
 using Linha = std::function<void(QVariantList)>;
 void percorre(QSqlDatabase db, const QString& sql, const QVariantList& valores,
               const std::function<Linha(const QSqlRecord&)>& comeco) {
-  fb::notifyStatement(db, sql, valores);
-  QSqlQuery q(db);
-  q.setForwardOnly(true);
-  if (!q.prepare(sql)) throw DatabaseError::from(q.lastError(), sql.left(200));
-  for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
-  if (!q.exec()) throw DatabaseError::from(q.lastError(), sql.left(200));
+  QSqlQuery q = fb::execForwardOnly(db, sql, valores);
   RowSet::forEachRow(q, comeco(q.record()));
 }
 

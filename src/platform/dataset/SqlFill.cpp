@@ -148,10 +148,7 @@ QSqlQuery run(QSqlDatabase db, const QString& sql) {
 }  // namespace
 
 void ClientDataSet::loadFromSql(QSqlDatabase db, const QString& sql, const QVariantList& values) {
-  fb::notifyStatement(db, sql, values);
-  QSqlQuery query = run(db, sql);
-  for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
-  if (!query.exec()) throw DatabaseError::from(query.lastError(), sql.left(200));
+  QSqlQuery query = fb::execForwardOnly(db, sql, values);
   loadFromQuery(query);
 }
 

@@ -174,13 +174,26 @@ void runScript(QSqlDatabase db, const QString& script) {
     throw DatabaseError(QStringLiteral("script ends inside a statement"), statement.left(200));
 }
 
-QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values) {
+namespace {
+
+QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values, bool forwardOnly) {
   notifyStatement(db, sql, values);
   QSqlQuery query(db);
+  query.setForwardOnly(forwardOnly);
   if (!query.prepare(sql)) throw DatabaseError::from(query.lastError(), sql.left(200));
   for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
   if (!query.exec()) throw DatabaseError::from(query.lastError(), sql.left(200));
   return query;
+}
+
+}  // namespace
+
+QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values) {
+  return run(db, sql, values, false);
+}
+
+QSqlQuery execForwardOnly(QSqlDatabase db, const QString& sql, const QVariantList& values) {
+  return run(db, sql, values, true);
 }
 
 }  // namespace fb

@@ -59,6 +59,8 @@ void runScript(QSqlDatabase db, const QString& script);
 
 // Runs one statement with named or positional values bound. Throws DatabaseError.
 QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
+// The same for a SELECT read once from first to last: the driver keeps no copy of its rows.
+QSqlQuery execForwardOnly(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
 
 // Whether `database` names a server ("host:path" or "host/port:path"), as opposed to a local file or a
 // drive-letter path.
