@@ -1,6 +1,7 @@
 // siope: the SIOPE file generator of the QUAX suite, started by the suite's main module with the name of
 // the logged-in user.
 #include <QStringList>
+#include <chrono>
 #include <cstdio>
 
 #include "app/EncerramentoPorSinal.h"
@@ -8,6 +9,7 @@
 #include "app/QtUserInterface.h"
 #include "app/TfrmPrincipalSIOPE2018.h"
 #include "app/TratamentoExcecao.h"
+#include "platform/os/BoundedExit.h"
 #include "platform/os/RuntimeFolder.h"
 #include "platform/ui/UserInterface.h"
 
@@ -48,5 +50,9 @@ int main(int argc, char** argv) {
   programa->principal().showMaximized();
   const int status = app.exec();
   programa.reset();  // the windows go without their closing steps: nothing unsaved is written
-  return app::sinalDeEncerramento() ? 128 + app::sinalDeEncerramento() : status;
+  if (const int sinal = app::sinalDeEncerramento()) {
+    os::endWithin(std::chrono::seconds(5), 128 + sinal);  // the libraries' teardown must not hold a stopped program
+    return 128 + sinal;
+  }
+  return status;
 }

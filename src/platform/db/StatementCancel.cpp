@@ -6,6 +6,7 @@
 #include <QSqlDriver>
 #include <QVariant>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -49,11 +50,15 @@ Registry& registry() {
 }
 
 // Held while a stop breaks off statements through a server; a connection is closed only after it, so the
-// program never ends (and the client library never shuts down) in the middle of it.
-std::mutex& monitoringMutex() {
-  static std::mutex* one = new std::mutex;
+// program never ends (and the client library never shuts down) in the middle of it. A stop takes it before
+// it lets go of the registry, so a connection whose statement it broke off cannot slip through to its close
+// (and the program to its end) between the two. A server that never answers holds a close for a bounded
+// time only.
+std::timed_mutex& monitoringMutex() {
+  static std::timed_mutex* one = new std::timed_mutex;
   return *one;
 }
+constexpr std::chrono::seconds kLongestWaitForAStop{15};
 
 std::atomic<int> g_cancelled{0};
 
@@ -146,6 +151,7 @@ void cancelThroughMonitoring(const Remote& where, const std::vector<qint64>& ids
 // A signal breaks off everything; a stopped piece of work what its thread's connections run.
 void onStop(const os::StopRequest* request) {
   std::vector<Remote> throughServer;
+  std::unique_lock monitoring(monitoringMutex(), std::defer_lock);
   {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
@@ -154,9 +160,9 @@ void onStop(const os::StopRequest* request) {
       if (cancel(attachment.handle) != Cancel::NothingRunning && attachment.remote.id > 0)
         throughServer.push_back(attachment.remote);
     }
+    if (throughServer.empty()) return;
+    monitoring.lock();  // before a close can pass: see monitoringMutex()
   }
-  if (throughServer.empty()) return;
-  std::lock_guard lock(monitoringMutex());
   // One attachment of ours per database and account.
   while (!throughServer.empty()) {
     const Remote where = throughServer.front();
@@ -202,7 +208,8 @@ void registerConnection(const QSqlDatabase& db) {
 }
 
 void unregisterConnection(const QString& connectionName) {
-  { std::lock_guard waitForIt(monitoringMutex()); }  // a stop breaking off its statement through the server
+  // A stop breaking off its statement through the server.
+  if (monitoringMutex().try_lock_for(kLongestWaitForAStop)) monitoringMutex().unlock();
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
   r.byName.erase(connectionName);
