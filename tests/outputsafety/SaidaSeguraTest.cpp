@@ -11,7 +11,9 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -302,11 +304,16 @@ bool capturaSinais(qint64 pid) {
 
 TEST_F(Saida, InterruptedRunsEndAsInterruptedAndLeaveThePreviousFile) {
   const QByteArray completo = referencia();
-  QElapsedTimer relogio;
-  relogio.start();
-  ASSERT_EQ(roda(argumentos(pasta + "medida.csv")).status, 0);
-  const int duracao = int(relogio.elapsed());
-  QFile::remove(pasta + "medida.csv");
+  // How long a run takes: the quickest of three, since the first one after a build loads the program and
+  // its libraries from disk; signals spread over a slow run's time would mostly land after the end.
+  int duracao = std::numeric_limits<int>::max();
+  for (int vez = 0; vez < 3; ++vez) {
+    QElapsedTimer relogio;
+    relogio.start();
+    ASSERT_EQ(roda(argumentos(pasta + "medida.csv")).status, 0);
+    duracao = std::min(duracao, int(relogio.elapsed()));
+    QFile::remove(pasta + "medida.csv");
+  }
 
   int interrompidas = 0;
   for (int i = 0; i < 100; ++i) {
