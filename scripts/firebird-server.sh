@@ -183,6 +183,12 @@ stop() {
     sleep 0.1
   done
   for pid in $pids; do kill -KILL "$pid" 2>/dev/null || true; done
+  # A killed process ends a moment after the signal: stopped means gone (bounded, as above).
+  for _ in $(seq 1 100); do
+    pids="$(for pid in $pids; do if kill -0 "$pid" 2>/dev/null; then echo "$pid"; fi; done)"
+    [ -z "$pids" ] && break
+    sleep 0.1
+  done
   rm -f "$DIR/firebird.pid"
 }
 
