@@ -187,7 +187,7 @@ TEST(Reconexao, NetworkCutUnderAnOpenConnection) {
   EXPECT_EQ(erros::trataExcecao(erro), erros::Desfecho::Continua);
   ASSERT_EQ(tela.messages.size(), 1);
   // Whether the client notices on writing or on reading depends on where the cut finds it.
-  EXPECT_TRUE(QStringList({kFalha + "Error writing data to the connection.",
+  EXPECT_TRUE(QStringList({kFalha + kCaiu + "Error writing data to the connection.)",
                            kFalha + kCaiu + "Error reading data from the connection.)"})
                   .contains(tela.messages[0].text))
       << qPrintable(tela.messages[0].text);
