@@ -172,23 +172,24 @@ host() {
   echo "127.0.0.1/$(cat "$DIR/port")"
 }
 
+# Waits until the processes of the caller's $pids are gone, for at most 10 s (a bound, never a
+# measurement); $pids keeps those still there.
+wait_gone() {
+  local pid
+  for _ in $(seq 1 100); do
+    pids="$(for pid in $pids; do if kill -0 "$pid" 2>/dev/null; then echo "$pid"; fi; done)"
+    [ -z "$pids" ] && break
+    sleep 0.1
+  done
+}
+
 stop() {
   local pids pid
   pids="$(our_pids)"
   for pid in $pids; do kill -TERM "$pid" 2>/dev/null || true; done
-  # A bound on the wait for a clean shutdown; what is left after it is killed.
-  for _ in $(seq 1 100); do
-    pids="$(for pid in $pids; do if kill -0 "$pid" 2>/dev/null; then echo "$pid"; fi; done)"
-    [ -z "$pids" ] && break
-    sleep 0.1
-  done
+  wait_gone  # a clean shutdown; what is left after it is killed
   for pid in $pids; do kill -KILL "$pid" 2>/dev/null || true; done
-  # A killed process ends a moment after the signal: stopped means gone (bounded, as above).
-  for _ in $(seq 1 100); do
-    pids="$(for pid in $pids; do if kill -0 "$pid" 2>/dev/null; then echo "$pid"; fi; done)"
-    [ -z "$pids" ] && break
-    sleep 0.1
-  done
+  wait_gone  # a killed process ends a moment after the signal: stopped means gone
   rm -f "$DIR/firebird.pid"
 }
 

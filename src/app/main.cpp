@@ -1,7 +1,6 @@
 // siope: the SIOPE file generator of the QUAX suite, started by the suite's main module with the name of
 // the logged-in user.
 #include <QStringList>
-#include <chrono>
 #include <cstdio>
 
 #include "app/EncerramentoPorSinal.h"
@@ -51,7 +50,7 @@ int main(int argc, char** argv) {
   const int status = app.exec();
   programa.reset();  // the windows go without their closing steps: nothing unsaved is written
   if (const int sinal = app::sinalDeEncerramento()) {
-    os::endWithin(std::chrono::seconds(5), 128 + sinal);  // the libraries' teardown must not hold a stopped program
+    os::endWithin(os::kGraceAfterInterruption, 128 + sinal);  // the libraries' teardown must not hold a stopped program
     return 128 + sinal;
   }
   return status;

@@ -1,6 +1,5 @@
 #include "cli/Saida.h"
 
-#include <chrono>
 #include <cstdio>
 
 #include "errors/Explicacao.h"
@@ -13,14 +12,12 @@
 
 namespace {
 
-// The work is broken off and its connections closed by now; what is left is the way out, which a client
-// library waiting on a server must not hold up.
-constexpr std::chrono::seconds kGraceToEnd{5};
-
 int interrompido(int signalNumber, const QString& trabalho) {
   const char* nome = signalNumber == SIGINT ? "SIGINT" : "SIGTERM";
   std::fprintf(stderr, "%s\n", qUtf8Printable(QString(trabalho).arg(QString::fromLatin1(nome))));
-  os::endWithin(kGraceToEnd, 128 + signalNumber);
+  // The work is broken off and its connections closed by now; what is left is the way out, which a client
+  // library waiting on a server must not hold up.
+  os::endWithin(os::kGraceAfterInterruption, 128 + signalNumber);
   return 128 + signalNumber;
 }
 

@@ -8,4 +8,7 @@ namespace os {
 
 void endWithin(std::chrono::milliseconds grace, int status);
 
+// The grace of a program whose work a signal stopped (the command line and the desktop program alike).
+inline constexpr std::chrono::seconds kGraceAfterInterruption{5};
+
 }  // namespace os

@@ -1,5 +1,5 @@
 // A stopped program ends within its grace even when its way out never returns; one that ends by itself
-// keeps its own status and time.
+// keeps its own status.
 #include <gtest/gtest.h>
 
 #include <chrono>
