@@ -304,13 +304,17 @@ bool capturaSinais(qint64 pid) {
 
 TEST_F(Saida, InterruptedRunsEndAsInterruptedAndLeaveThePreviousFile) {
   const QByteArray completo = referencia();
-  // How long a run takes: the quickest of three, since the first one after a build loads the program and
-  // its libraries from disk; signals spread over a slow run's time would mostly land after the end.
+  // How long a run goes on once it catches the signals (the time the signals below are spread over, not
+  // the program's loading before it): the quickest of three, so that a busy moment of the machine does not
+  // spread them over a time most runs end before (over half of them must be interrupted).
   int duracao = std::numeric_limits<int>::max();
   for (int vez = 0; vez < 3; ++vez) {
+    QProcess p;
+    inicia(p, argumentos(pasta + "medida.csv"));
+    while (p.state() == QProcess::Running && !capturaSinais(p.processId())) QThread::usleep(200);
     QElapsedTimer relogio;
     relogio.start();
-    ASSERT_EQ(roda(argumentos(pasta + "medida.csv")).status, 0);
+    ASSERT_EQ(termina(p).status, 0);
     duracao = std::min(duracao, int(relogio.elapsed()));
     QFile::remove(pasta + "medida.csv");
   }
