@@ -3,12 +3,21 @@
 #   phase NAME COMMAND [ARG...]
 QUAX_PHASES=()
 
+# Microseconds since the epoch. Whole seconds (SECONDS) would count a phase of a few milliseconds that
+# crosses a second's edge as a second; the separator of EPOCHREALTIME follows the locale (a comma under
+# pt_BR).
+now_us() {
+  local t=$EPOCHREALTIME
+  echo $((10#${t//[.,]/}))
+}
+
 phase() {
-  local name="$1" start=$SECONDS status=0
+  local name="$1" start status=0
+  start=$(now_us)
   shift
   echo "== $name"
   "$@" || status=$?
-  local took=$((SECONDS - start))
+  local took=$((($(now_us) - start) / 1000000))
   QUAX_PHASES+=("$(printf '%-28s %3dm%02ds%s' "$name" $((took / 60)) $((took % 60)) \
     "$([ "$status" -eq 0 ] || echo "  (failed, status $status)")")")
   echo "== $name: $((took / 60))m$(printf '%02d' $((took % 60)))s"

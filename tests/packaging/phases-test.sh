@@ -26,5 +26,13 @@ grep -qE '^ +tests, embedded Firebird +0m00s +\(failed, status 7\)$' <<<"$table"
   fail "the table does not mark the failing phase"
 grep -qE '^ +total +[0-9]+m[0-9]{2}s$' <<<"$table" || fail "the table has no total"
 
+# A phase of a few milliseconds is 0m00s even when it crosses a second's edge (a whole-second clock gave
+# about one such phase in sixty a second, and a failing phase's line no longer matched).
+quick="$(
+  for _ in $(seq 150); do phase "quick" sleep 0.02 >/dev/null; done
+  printf '%s\n' "${QUAX_PHASES[@]}"
+)"
+[ "$(grep -vc ' 0m00s$' <<<"$quick")" -eq 0 ] || fail "a phase of milliseconds counted as a second"
+
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
 echo "phases OK"
