@@ -304,14 +304,19 @@ bool capturaSinais(qint64 pid) {
 
 TEST_F(Saida, InterruptedRunsEndAsInterruptedAndLeaveThePreviousFile) {
   const QByteArray completo = referencia();
+  // Starts a run and returns once it catches the signals (or has already ended): the moment both the
+  // measured runs and the interrupted ones count from.
+  const auto iniciaAteCapturar = [this](QProcess& p, const QStringList& args) {
+    inicia(p, args);
+    while (p.state() == QProcess::Running && !capturaSinais(p.processId())) QThread::usleep(200);
+  };
   // How long a run goes on once it catches the signals (the time the signals below are spread over, not
   // the program's loading before it): the quickest of three, so that a busy moment of the machine does not
   // spread them over a time most runs end before (over half of them must be interrupted).
   int duracao = std::numeric_limits<int>::max();
   for (int vez = 0; vez < 3; ++vez) {
     QProcess p;
-    inicia(p, argumentos(pasta + "medida.csv"));
-    while (p.state() == QProcess::Running && !capturaSinais(p.processId())) QThread::usleep(200);
+    iniciaAteCapturar(p, argumentos(pasta + "medida.csv"));
     QElapsedTimer relogio;
     relogio.start();
     ASSERT_EQ(termina(p).status, 0);
@@ -325,8 +330,7 @@ TEST_F(Saida, InterruptedRunsEndAsInterruptedAndLeaveThePreviousFile) {
     grava(alvo, kAnterior);
     const int sinal = i % 2 ? SIGTERM : SIGINT;
     QProcess p;
-    inicia(p, argumentos(alvo));
-    while (p.state() == QProcess::Running && !capturaSinais(p.processId())) QThread::usleep(200);
+    iniciaAteCapturar(p, argumentos(alvo));
     QThread::msleep(QRandomGenerator::global()->bounded(duracao + 1));
     ::kill(pid_t(p.processId()), sinal);
     const Resultado r = termina(p, 30000);
