@@ -1,5 +1,6 @@
 #include "platform/os/StopRequest.h"
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
 
@@ -23,28 +24,72 @@ Actions& actions() {
 
 }  // namespace
 
-StopRequest::StopRequest() : thread_(std::this_thread::get_id()), outer_(t_current) { t_current = this; }
+struct StopRequest::Repeat {
+  std::mutex mutex;  // the actions never run again while the work notices, cleans up or goes away
+  std::condition_variable changed;
+  bool noticed = false;
+  bool gone = false;
+  int cleaningUp = 0;
+};
+
+StopRequest::StopRequest()
+    : thread_(std::this_thread::get_id()), outer_(t_current), repeat_(std::make_shared<Repeat>()) {
+  t_current = this;
+}
 
 StopRequest::~StopRequest() {
+  {
+    std::lock_guard lock(repeat_->mutex);
+    repeat_->gone = true;
+  }
+  repeat_->changed.notify_all();
   if (t_current == this) t_current = outer_;
 }
 
 void StopRequest::stop() {
   if (stopped_.exchange(true)) return;
   detail::runStopActions(this);
+  repeatUntilNoticed();
+}
+
+void StopRequest::repeatUntilNoticed() {
+  std::thread([this, repeat = repeat_] {
+    std::unique_lock lock(repeat->mutex);
+    while (!repeat->changed.wait_for(lock, kStopActionsRepeat, [&] { return repeat->gone || repeat->noticed; }))
+      if (repeat->cleaningUp == 0) detail::runStopActions(this);  // `this` lives while `gone` is false
+  }).detach();
+}
+
+void StopRequest::notice() {
+  std::lock_guard lock(repeat_->mutex);
+  repeat_->noticed = true;
 }
 
 StopRequest* StopRequest::current() { return t_current; }
 
-CleanUp::CleanUp() { ++t_cleaningUp; }
-CleanUp::~CleanUp() { --t_cleaningUp; }
+CleanUp::CleanUp() : work_(t_current) {
+  ++t_cleaningUp;
+  for (StopRequest* r = work_; r; r = r->outer_) {
+    std::lock_guard lock(r->repeat_->mutex);
+    ++r->repeat_->cleaningUp;
+  }
+}
+
+CleanUp::~CleanUp() {
+  for (StopRequest* r = work_; r; r = r->outer_) {
+    std::lock_guard lock(r->repeat_->mutex);
+    --r->repeat_->cleaningUp;
+  }
+  --t_cleaningUp;
+}
 
 bool stopRequested() {
   if (t_cleaningUp > 0) return false;
-  if (InterruptSignals::requested()) return true;
-  for (const StopRequest* r = t_current; r; r = r->outer_) 
-    if (r->stopped()) return true;
-  return false;
+  bool stop = InterruptSignals::requested() != 0;
+  for (const StopRequest* r = t_current; r && !stop; r = r->outer_) stop = r->stopped();
+  if (stop)  // the work has seen it: what it runs from now on (putting things back) is not broken off
+    for (StopRequest* r = t_current; r; r = r->outer_) r->notice();
+  return stop;
 }
 
 void throwIfStopped() {

@@ -1,6 +1,8 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "platform/os/InterruptSignals.h"
@@ -11,7 +13,16 @@
 // Work checks at its steps with `throwIfStopped()`. What must break off at once (a statement the database
 // engine is running, a wait for a row another user holds) is broken off by the actions of `addStopAction`,
 // run the moment the stop comes: on a thread of their own for a signal, on the stopper's thread for stop().
+//
+// An action can only break off what runs at that moment (the engine breaks off a call that is running): a
+// stop that comes while the work is between two calls (a query opened, its first fetch, where a sort or a
+// selectable procedure does the work, not yet begun) would be lost, and that fetch would run to its end. So
+// after stop() the actions run again, every kStopActionsRepeat on a thread of their own, until the work
+// notices the stop (its stopRequested() says so), never while it cleans up, and no more once the request is
+// gone. (A signal ends the whole program within a bounded time; its actions run once.)
 namespace os {
+
+constexpr auto kStopActionsRepeat = std::chrono::milliseconds(100);
 
 class StopRequest {
  public:
@@ -31,9 +42,15 @@ class StopRequest {
 
  private:
   friend bool stopRequested();
+  friend class CleanUp;
+  struct Repeat;  // what the thread that runs the actions again shares with the work
+  void repeatUntilNoticed();
+  void notice();
+
   std::atomic<bool> stopped_{false};
   std::thread::id thread_;
   StopRequest* outer_;
+  std::shared_ptr<Repeat> repeat_;
 };
 
 // Whether the calling thread's work must stop: a signal arrived, or its StopRequest was stopped. Never
@@ -48,6 +65,9 @@ class CleanUp {
   ~CleanUp();
   CleanUp(const CleanUp&) = delete;
   CleanUp& operator=(const CleanUp&) = delete;
+
+ private:
+  StopRequest* work_;  // the thread's work when the clean-up began
 };
 // Throws Interrupted when it must: with the signal's number, or by the user (signal number 0).
 void throwIfStopped();

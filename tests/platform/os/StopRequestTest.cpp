@@ -12,6 +12,7 @@
 
 #include "db/SuiteAccount.h"
 #include "platform/db/Firebird.h"
+#include "platform/db/RowSet.h"
 #include "platform/db/StatementCancel.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/StopRequest.h"
@@ -79,6 +80,95 @@ TEST_F(Parada, StoppingAPieceOfWorkBreaksOffItsStatementAtOnceAndOnlyItsOwn) {
   EXPECT_TRUE(q.next());
   nossa = QSqlDatabase();
   fb::close("nossa");
+}
+
+// The engine breaks off only a call that is running. A query whose work is done by its first fetch (a
+// selectable procedure, a sort) returns from its opening at once; a stop that comes before that fetch
+// starts must still break the fetch off, and not leave it to run to its end.
+TEST_F(Parada, AStopBetweenAQuerysOpeningAndItsFirstFetchBreaksTheFetchOff) {
+  {
+    QSqlDatabase db = fb::open({path, suite::account(), {}}, "esquema");
+    fb::runScript(db, "SET TERM ^ ;\n"
+                      "CREATE PROCEDURE LENTO RETURNS (N INTEGER) AS DECLARE T0 TIMESTAMP; BEGIN "
+                      "T0 = CAST('NOW' AS TIMESTAMP); "
+                      "WHILE (DATEDIFF(MILLISECOND FROM T0 TO CAST('NOW' AS TIMESTAMP)) < 60000) DO T0 = T0; "
+                      "N = 1; SUSPEND; END^\n"
+                      "SET TERM ; ^\n");
+    db = QSqlDatabase();
+    fb::close("esquema");
+  }
+  std::atomic<os::StopRequest*> pedido{nullptr};
+  std::atomic<bool> parado{false}, interrompido{false};
+  QElapsedTimer relogio;
+  QThread* trabalho = QThread::create([&] {
+    os::StopRequest request;
+    QSqlDatabase db = fb::open({path, suite::account(), {}}, "trabalho");
+    try {
+      QSqlQuery q = fb::execForwardOnly(db, "SELECT N FROM LENTO");
+      pedido = &request;
+      while (!parado) QThread::msleep(5);  // stopped while no call of ours runs in the engine
+      relogio.start();
+      RowSet::forEachRow(q, [](QVariantList) {});
+    } catch (const os::Interrupted&) {
+      interrompido = true;
+    } catch (...) {
+    }
+    db = QSqlDatabase();
+    fb::close("trabalho");
+  });
+  trabalho->start();
+  QElapsedTimer espera;
+  espera.start();
+  while (!pedido && espera.elapsed() < 30000) QThread::msleep(5);
+  ASSERT_TRUE(pedido);
+  pedido.load()->stop();
+  parado = true;
+  ASSERT_TRUE(trabalho->wait(90000));
+  delete trabalho;
+  EXPECT_TRUE(interrompido);
+  EXPECT_LT(relogio.elapsed(), 20000) << "the fetch ran to its end";  // generous: a minute of work was left
+  std::printf("[ medida ] the fetch ended %lld ms after it began\n", relogio.elapsed());
+}
+
+// After stop() the actions run again until the work notices the stop, but never while it cleans up.
+TEST(ParadaRepetida, TheActionsRunAgainUntilTheWorkNoticesTheStopAndNeverWhileItCleansUp) {
+  std::atomic<int> vezes{0};
+  std::atomic<const os::StopRequest*> nosso{nullptr};
+  const int acao = os::addStopAction([&](const os::StopRequest* r) {
+    if (r && r == nosso) ++vezes;
+  });
+  const auto ateVezes = [&](int n) {
+    QElapsedTimer relogio;
+    relogio.start();
+    while (vezes < n && relogio.elapsed() < 10000) QThread::msleep(5);
+    return vezes >= n;
+  };
+  const auto semMudar = [&] {
+    const int antes = vezes;
+    QThread::msleep(5 * int(os::kStopActionsRepeat.count()));
+    return vezes == antes;
+  };
+  {
+    os::StopRequest request;
+    nosso = &request;
+    request.stop();
+    EXPECT_TRUE(ateVezes(3));  // once at the stop, then again
+    {
+      const os::CleanUp limpeza;
+      EXPECT_TRUE(semMudar()) << "the actions ran while the work cleaned up";
+    }
+    EXPECT_TRUE(ateVezes(vezes + 1));  // the clean-up over, the work still has not noticed
+    EXPECT_TRUE(os::stopRequested());
+    EXPECT_TRUE(semMudar()) << "the actions ran after the work noticed the stop";
+  }
+  {
+    os::StopRequest request;
+    nosso = &request;
+    request.stop();
+    EXPECT_TRUE(ateVezes(vezes + 2));
+  }
+  EXPECT_TRUE(semMudar()) << "the actions ran after the request was gone";
+  os::removeStopAction(acao);
 }
 
 TEST_F(Parada, CleanUpRunsAfterAStopAndStoppedWorkLeavesNoFile) {
