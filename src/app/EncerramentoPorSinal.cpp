@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/os/InterruptSignals.h"
+#include "platform/os/StopRequest.h"
 
 namespace app {
 namespace {
@@ -14,6 +15,7 @@ int g_sinal = 0;
 void encerra(int sinal) {
   if (g_sinal) return;
   g_sinal = sinal;
+  os::noticeStop();  // the window's thread closes the program: what it runs now is not broken off
   // Boxes and modal windows end rejected, not through their own reject(): some save there.
   for (int guarda = 0; guarda < 100; ++guarda) {
     QWidget* modal = QApplication::activeModalWidget();

@@ -149,14 +149,14 @@ void cancelThroughMonitoring(const Remote& where, const std::vector<qint64>& ids
 }
 
 // A signal breaks off everything; a stopped piece of work what its thread's connections run.
-void onStop(const os::StopRequest* request) {
+void onStop(const os::StopScope& scope) {
   std::vector<Remote> throughServer;
   std::unique_lock monitoring(monitoringMutex(), std::defer_lock);
   {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     for (const auto& [name, attachment] : r.byName) {
-      if (request && attachment.owner != request->thread()) continue;
+      if (!scope.covers(attachment.owner)) continue;
       if (cancel(attachment.handle) != Cancel::NothingRunning && attachment.remote.id > 0)
         throughServer.push_back(attachment.remote);
     }

@@ -73,7 +73,7 @@ void startStopThread() {
       for (;;) {
         const ssize_t n = ::read(stopSockets[1], bytes, sizeof bytes);
         if (n > 0)
-          for (ssize_t i = 0; i < n; ++i) detail::runStopActions(nullptr);
+          for (ssize_t i = 0; i < n; ++i) detail::stopForSignal();
         else if (n == 0 || errno != EINTR)
           return;
       }
@@ -116,10 +116,16 @@ bool InterruptSignals::watching() { return watched; }
 int InterruptSignals::requested() { return received; }
 
 void InterruptSignals::throwIfRequested() {
-  if (const int signalNumber = received) throw Interrupted(signalNumber);
+  if (const int signalNumber = received) {
+    noticeStop();
+    throw Interrupted(signalNumber);
+  }
 }
 
-void InterruptSignals::clear() { received = 0; }
+void InterruptSignals::clear() {
+  received = 0;
+  detail::forgetSignal();
+}
 
 void InterruptSignals::reinstall() {
   if (watched) install();

@@ -17,9 +17,9 @@
 // An action can only break off what runs at that moment (the engine breaks off a call that is running): a
 // stop that comes while the work is between two calls (a query opened, its first fetch, where a sort or a
 // selectable procedure does the work, not yet begun) would be lost, and that fetch would run to its end. So
-// after stop() the actions run again, every kStopActionsRepeat on a thread of their own, until the work
-// notices the stop (its stopRequested() says so), never while it cleans up, and no more once the request is
-// gone. (A signal ends the whole program within a bounded time; its actions run once.)
+// the actions run again every kStopActionsRepeat, on a thread of their own, for the work that has not yet
+// noticed the stop (its stopRequested() said so): while the request lives, or while the signal is pending.
+// Work that cleans up (CleanUp) is never broken off, neither at the stop nor after.
 namespace os {
 
 constexpr auto kStopActionsRepeat = std::chrono::milliseconds(100);
@@ -42,20 +42,30 @@ class StopRequest {
 
  private:
   friend bool stopRequested();
-  friend class CleanUp;
-  struct Repeat;  // what the thread that runs the actions again shares with the work
-  void repeatUntilNoticed();
-  void notice();
-
   std::atomic<bool> stopped_{false};
   std::thread::id thread_;
   StopRequest* outer_;
-  std::shared_ptr<Repeat> repeat_;
+  std::shared_ptr<std::atomic<bool>> gone_;  // read by the thread that runs the actions again
+};
+
+// Whose work a round of the stop actions breaks off: a stopped request's thread, or every thread for a
+// signal; never a thread whose work has noticed the stop or is cleaning up.
+class StopScope {
+ public:
+  explicit StopScope(std::function<bool(std::thread::id)> covers) : covers_(std::move(covers)) {}
+  bool covers(std::thread::id thread) const { return covers_(thread); }
+
+ private:
+  std::function<bool(std::thread::id)> covers_;
 };
 
 // Whether the calling thread's work must stop: a signal arrived, or its StopRequest was stopped. Never
 // while a CleanUp lives on the thread.
 bool stopRequested();
+
+// The calling thread's work has seen the stop (stopRequested() says so when it returns true): it ends from
+// now on, and the stop actions leave what it runs alone.
+void noticeStop();
 
 // Putting things back as they were after stopped work (a flag the work had set, a lock file): while it
 // lives, the calling thread's steps do not stop, so that the clean-up itself runs to its end.
@@ -65,24 +75,24 @@ class CleanUp {
   ~CleanUp();
   CleanUp(const CleanUp&) = delete;
   CleanUp& operator=(const CleanUp&) = delete;
-
- private:
-  StopRequest* work_;  // the thread's work when the clean-up began
 };
 // Throws Interrupted when it must: with the signal's number, or by the user (signal number 0).
 void throwIfStopped();
 
-// An action to run the moment work is stopped: with null when a signal stops everything, with the request
-// otherwise. It must be quick and safe from any thread. Returns an id for removeStopAction.
-int addStopAction(std::function<void(const StopRequest*)> action);
+// An action to run the moment work is stopped (and again, see above), for the threads of `scope`. It must
+// be quick and safe from any thread. Returns an id for removeStopAction.
+int addStopAction(std::function<void(const StopScope& scope)> action);
 void removeStopAction(int id);
 
 // How many times the stop actions have run so far (a test waits for a signal's to have run).
 int stopActionRounds();
 
 namespace detail {
-// Runs every stop action (InterruptSignals calls it for a signal, with null).
-void runStopActions(const StopRequest* request);
+// A signal arrived (InterruptSignals calls it): the actions run for every thread, and again while it is
+// pending.
+void stopForSignal();
+// The pending signal was cleared (tests): what the threads noticed of it is forgotten.
+void forgetSignal();
 }  // namespace detail
 
 }  // namespace os

@@ -9,12 +9,14 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <csignal>
 
 #include "db/SuiteAccount.h"
 #include "platform/db/Firebird.h"
 #include "platform/db/RowSet.h"
 #include "platform/db/StatementCancel.h"
 #include "platform/os/AtomicFile.h"
+#include "platform/os/InterruptSignals.h"
 #include "platform/os/StopRequest.h"
 
 namespace {
@@ -82,60 +84,76 @@ TEST_F(Parada, StoppingAPieceOfWorkBreaksOffItsStatementAtOnceAndOnlyItsOwn) {
   fb::close("nossa");
 }
 
-// The engine breaks off only a call that is running. A query whose work is done by its first fetch (a
-// selectable procedure, a sort) returns from its opening at once; a stop that comes before that fetch
-// starts must still break the fetch off, and not leave it to run to its end.
+// A selectable procedure that does a minute of work before its first row: its query returns from its
+// opening at once and works in its first fetch.
+void criaProcedimentoLento(const QString& path) {
+  QSqlDatabase db = fb::open({path, suite::account(), {}}, "esquema");
+  fb::runScript(db, "SET TERM ^ ;\n"
+                    "CREATE PROCEDURE LENTO RETURNS (N INTEGER) AS DECLARE T0 TIMESTAMP; BEGIN "
+                    "T0 = CAST('NOW' AS TIMESTAMP); "
+                    "WHILE (DATEDIFF(MILLISECOND FROM T0 TO CAST('NOW' AS TIMESTAMP)) < 60000) DO T0 = T0; "
+                    "N = 1; SUSPEND; END^\n"
+                    "SET TERM ; ^\n");
+  db = QSqlDatabase();
+  fb::close("esquema");
+}
+
+// The engine breaks off only a call that is running. A stop that comes after a query's opening and before
+// its first fetch (by "Cancelar" or by a signal) must still break that fetch off, not leave it to run to
+// its end; and the work then ends as interrupted.
 TEST_F(Parada, AStopBetweenAQuerysOpeningAndItsFirstFetchBreaksTheFetchOff) {
-  {
-    QSqlDatabase db = fb::open({path, suite::account(), {}}, "esquema");
-    fb::runScript(db, "SET TERM ^ ;\n"
-                      "CREATE PROCEDURE LENTO RETURNS (N INTEGER) AS DECLARE T0 TIMESTAMP; BEGIN "
-                      "T0 = CAST('NOW' AS TIMESTAMP); "
-                      "WHILE (DATEDIFF(MILLISECOND FROM T0 TO CAST('NOW' AS TIMESTAMP)) < 60000) DO T0 = T0; "
-                      "N = 1; SUSPEND; END^\n"
-                      "SET TERM ; ^\n");
-    db = QSqlDatabase();
-    fb::close("esquema");
-  }
-  std::atomic<os::StopRequest*> pedido{nullptr};
-  std::atomic<bool> parado{false}, interrompido{false};
-  QElapsedTimer relogio;
-  QThread* trabalho = QThread::create([&] {
-    os::StopRequest request;
-    QSqlDatabase db = fb::open({path, suite::account(), {}}, "trabalho");
-    try {
-      QSqlQuery q = fb::execForwardOnly(db, "SELECT N FROM LENTO");
-      pedido = &request;
-      while (!parado) QThread::msleep(5);  // stopped while no call of ours runs in the engine
-      relogio.start();
-      RowSet::forEachRow(q, [](QVariantList) {});
-    } catch (const os::Interrupted&) {
-      interrompido = true;
-    } catch (...) {
+  criaProcedimentoLento(path);
+  for (const bool porSinal : {false, true}) {
+    SCOPED_TRACE(porSinal ? "signal" : "request");
+    std::atomic<os::StopRequest*> pedido{nullptr};
+    std::atomic<bool> aberta{false}, parado{false}, interrompido{false};
+    QElapsedTimer relogio;
+    QThread* trabalho = QThread::create([&] {
+      os::StopRequest request;
+      QSqlDatabase db = fb::open({path, suite::account(), {}}, "trabalho");
+      try {
+        QSqlQuery q = fb::execForwardOnly(db, "SELECT N FROM LENTO");
+        pedido = &request;
+        aberta = true;
+        while (!parado) QThread::msleep(5);  // stopped while no call of ours runs in the engine
+        relogio.start();
+        RowSet::forEachRow(q, [](QVariantList) {});
+      } catch (const os::Interrupted&) {
+        interrompido = true;
+      } catch (...) {
+      }
+      db = QSqlDatabase();
+      fb::close("trabalho");
+    });
+    trabalho->start();
+    QElapsedTimer espera;
+    espera.start();
+    while (!aberta && espera.elapsed() < 30000) QThread::msleep(5);
+    ASSERT_TRUE(aberta);
+    if (porSinal) {
+      os::InterruptSignals::watch();
+      const int rodadas = os::stopActionRounds();
+      ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+      while (os::stopActionRounds() == rodadas && espera.elapsed() < 30000) QThread::msleep(1);
+    } else {
+      pedido.load()->stop();
     }
-    db = QSqlDatabase();
-    fb::close("trabalho");
-  });
-  trabalho->start();
-  QElapsedTimer espera;
-  espera.start();
-  while (!pedido && espera.elapsed() < 30000) QThread::msleep(5);
-  ASSERT_TRUE(pedido);
-  pedido.load()->stop();
-  parado = true;
-  ASSERT_TRUE(trabalho->wait(90000));
-  delete trabalho;
-  EXPECT_TRUE(interrompido);
-  EXPECT_LT(relogio.elapsed(), 20000) << "the fetch ran to its end";  // generous: a minute of work was left
-  std::printf("[ medida ] the fetch ended %lld ms after it began\n", relogio.elapsed());
+    parado = true;
+    ASSERT_TRUE(trabalho->wait(90000));
+    delete trabalho;
+    os::InterruptSignals::clear();
+    EXPECT_TRUE(interrompido);
+    EXPECT_LT(relogio.elapsed(), 20000) << "the fetch ran to its end";  // generous: a minute of work was left
+    std::printf("[ medida ] the fetch ended %lld ms after it began\n", relogio.elapsed());
+  }
 }
 
 // After stop() the actions run again until the work notices the stop, but never while it cleans up.
 TEST(ParadaRepetida, TheActionsRunAgainUntilTheWorkNoticesTheStopAndNeverWhileItCleansUp) {
   std::atomic<int> vezes{0};
-  std::atomic<const os::StopRequest*> nosso{nullptr};
-  const int acao = os::addStopAction([&](const os::StopRequest* r) {
-    if (r && r == nosso) ++vezes;
+  const std::thread::id nosso = std::this_thread::get_id();
+  const int acao = os::addStopAction([&](const os::StopScope& s) {
+    if (s.covers(nosso)) ++vezes;
   });
   const auto ateVezes = [&](int n) {
     QElapsedTimer relogio;
@@ -150,7 +168,6 @@ TEST(ParadaRepetida, TheActionsRunAgainUntilTheWorkNoticesTheStopAndNeverWhileIt
   };
   {
     os::StopRequest request;
-    nosso = &request;
     request.stop();
     EXPECT_TRUE(ateVezes(3));  // once at the stop, then again
     {
@@ -163,7 +180,6 @@ TEST(ParadaRepetida, TheActionsRunAgainUntilTheWorkNoticesTheStopAndNeverWhileIt
   }
   {
     os::StopRequest request;
-    nosso = &request;
     request.stop();
     EXPECT_TRUE(ateVezes(vezes + 2));
   }
