@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "db/SuiteAccount.h"
+#include "generator/PeriodAssembly.h"
 #include "platform/db/CharPadding.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Firebird.h"
@@ -95,26 +96,22 @@ void CombinedPlan::announce(const std::function<Announcement()>& queries) {
 }
 
 // The marks of the period's rows, one character per predicate ('1' where the row's budget record meets
-// it): those that read the codes alone are asked once per pair of codes, the others came with each row
-// (CONDICOES of the period query). Should a row's codes not come back as they came in the pairs, every
-// predicate is asked once per record.
-void CombinedPlan::mark(QSqlDatabase db, PeriodRows& p, const QStringList& types,
+// it): those that read the codes alone came once per pair of codes (`pairs`: expenseCodeMarks of them),
+// the others with each row (CONDICOES of the period query). Should a row's codes not come back as they
+// came in the pairs, every predicate is asked once per record.
+void CombinedPlan::mark(QSqlDatabase db, PeriodRows& p, const ClientDataSet& pairs, const QStringList& types,
                         const QStringList& subfunctions) const {
   const ClientDataSet& d = *p.data;
-  QStringList byCodes;
-  for (qsizetype i = 0; i < p.predicates.size(); ++i)
-    if (p.byCodes[static_cast<size_t>(i)]) byCodes << p.predicates[i];
+  bool byCodes = false;
+  for (qsizetype i = 0; i < p.predicates.size(); ++i) byCodes = byCodes || p.byCodes[static_cast<size_t>(i)];
   const auto pair = [](const QVariant& type, const QVariant& subfunction) {
     return (type.isNull() ? QStringLiteral("\x1e") : type.toString()) + QChar(0x1f) +
            (subfunction.isNull() ? QStringLiteral("\x1e") : subfunction.toString());
   };
   QHash<QString, QByteArray> ofPair;
-  if (!byCodes.isEmpty()) {
-    ClientDataSet pairs(QStringLiteral("qrCodigos"));
-    pairs.loadFromSql(db, statements::expenseCodeMarks(byCodes, types, subfunctions, p.entity), QVariantList{});
+  if (byCodes)
     for (int r = 0; r < pairs.recordCount(); ++r)
       ofPair.insert(pair(pairs.valueAt(r, 0), pairs.valueAt(r, 1)), pairs.valueAt(r, 2).toString().toLatin1());
-  }
   const int type = d.fieldIndex(QStringLiteral("TIPO")), subfunction = d.fieldIndex(QStringLiteral("SUBFUNCAO"));
   const int ownColumn = d.fieldIndex(QStringLiteral("CONDICOES"));
   const auto at = [](const QByteArray& marks, qsizetype i) { return i < marks.size() ? marks.at(i) : '0'; };
@@ -122,8 +119,8 @@ void CombinedPlan::mark(QSqlDatabase db, PeriodRows& p, const QStringList& types
   p.marks.reserve(static_cast<size_t>(d.recordCount()));
   for (int r = 0; r < d.recordCount(); ++r) {
     const auto codes = ofPair.constFind(pair(d.valueAt(r, type), d.valueAt(r, subfunction)));
-    if (!byCodes.isEmpty() && codes == ofPair.constEnd()) break;
-    const QByteArray ofCodes = byCodes.isEmpty() ? QByteArray() : *codes;
+    if (byCodes && codes == ofPair.constEnd()) break;
+    const QByteArray ofCodes = byCodes ? *codes : QByteArray();
     const QByteArray own = d.valueAt(r, ownColumn).toString().toLatin1();
     QByteArray m(p.predicates.size(), '0');
     qsizetype c = 0, o = 0;
@@ -143,7 +140,8 @@ void CombinedPlan::mark(QSqlDatabase db, PeriodRows& p, const QStringList& types
 }
 
 std::shared_ptr<CombinedPlan::PeriodRows> CombinedPlan::load(QSqlDatabase db, statements::PeriodAmounts amounts,
-                                                             const QList<ExpenseFilter>& filters) {
+                                                             const QList<ExpenseFilter>& filters,
+                                                             QMap<QString, QString>& procedure) {
   auto p = std::make_shared<PeriodRows>();
   QStringList types, subfunctions;
   for (const ExpenseFilter& f : filters) {
@@ -166,15 +164,23 @@ std::shared_ptr<CombinedPlan::PeriodRows> CombinedPlan::load(QSqlDatabase db, st
       if (!subfunctions.contains(s)) subfunctions << s;
     p->entity = f.entity;  // one entity for the whole run
   }
-  p->data = std::make_shared<ClientDataSet>(QStringLiteral("qrPeriodo"));
   const auto date = [](const QString& ddmmyyyy) { return QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy")); };
   QStringList perRecord;  // the predicates each row answers for its record
   for (qsizetype i = 0; i < p->predicates.size(); ++i)
     if (!p->byCodes[static_cast<size_t>(i)]) perRecord << p->predicates[i];
-  p->data->loadFromSql(db, statements::expensePeriod(amounts, perRecord, types, subfunctions, p->entity),
-                       QVariantMap{{QStringLiteral(":DATAINI"), date(period_.DTI)},
-                                   {QStringLiteral(":DATAFIM"), date(period_.DTF)}});
-  mark(db, *p, types, subfunctions);
+  QStringList byCodes;  // the predicates asked once per pair of codes
+  for (qsizetype i = 0; i < p->predicates.size(); ++i)
+    if (p->byCodes[static_cast<size_t>(i)]) byCodes << p->predicates[i];
+  ClientDataSet pairs(QStringLiteral("qrCodigos"));
+  pairs.loadFromSql(db, statements::expenseCodeMarks(byCodes, types, subfunctions, p->entity), QVariantList{});
+  const QVariantMap dates{{QStringLiteral(":DATAINI"), date(period_.DTI)}, {QStringLiteral(":DATAFIM"), date(period_.DTF)}};
+  if (procedure.isEmpty()) procedure = periodassembly::procedureTypes(db);
+  p->data = periodassembly::assemble(db, {amounts, perRecord, types, subfunctions, p->entity, dates, procedure, &pairs});
+  if (!p->data) {
+    p->data = std::make_shared<ClientDataSet>(QStringLiteral("qrPeriodo"));
+    p->data->loadFromSql(db, statements::expensePeriod(amounts, perRecord, types, subfunctions, p->entity), dates);
+  }
+  mark(db, *p, pairs, types, subfunctions);
   const ClientDataSet& d = *p->data;
   const int subfunction = d.fieldIndex(QStringLiteral("SUBFUNCAO"));
   const int code = d.fieldIndex(QStringLiteral("CODIGO"));
@@ -214,16 +220,6 @@ QueryRows CombinedPlan::pick(const PeriodRows& p, const ExpenseFilter& filter, c
   return picked;
 }
 
-QMap<QString, QString> CombinedPlan::procedureTypes(QSqlDatabase db) {
-  QMap<QString, QString> types;
-  QSqlQuery q = fb::exec(db, statements::procedureOutputTypes());
-  while (q.next())
-    types.insert(q.value(0).toString().trimmed().toUpper(),
-                 statements::sqlType(q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt(),
-                                     q.value(5).toInt()));
-  return types;
-}
-
 // Rows tie on a query's sort keys: the engine's own order, from the query's statement over the keys of
 // its rows (see statements::keysSource), mapped back to the period's rows. Where that cannot be done (a
 // column type not known, rows that do not match), the query itself is asked, over the procedure.
@@ -236,7 +232,7 @@ QueryRows CombinedPlan::inEngineOrder(QSqlDatabase db, const PeriodRows& p, cons
     data->loadFromQuery(q);
     return data;
   };
-  if (types.isEmpty()) types = procedureTypes(db);
+  if (types.isEmpty()) types = periodassembly::procedureTypes(db);
   // Rows that tie carry their groups' sums, as the engine compares them; the others need only be there.
   QList<statements::KeyRow> keys;
   bool exact = true;
@@ -305,7 +301,7 @@ bool CombinedPlan::engineOrder(const PeriodRows& p, const QueryRows& l) const {
 }
 
 QueryRows CombinedPlan::section(const ExpenseFilter& filter) {
-  if (!currentPeriod_) currentPeriod_ = load(current_, statements::PeriodAmounts::Current, currentQueries_);
+  if (!currentPeriod_) currentPeriod_ = load(current_, statements::PeriodAmounts::Current, currentQueries_, currentTypes_);
   QueryRows rows = pick(*currentPeriod_, filter, currentPeriod_->all);
   if (!engineOrder(*currentPeriod_, rows)) return rows;
   return inEngineOrder(current_, *currentPeriod_, rows, currentTypes_,
@@ -313,7 +309,7 @@ QueryRows CombinedPlan::section(const ExpenseFilter& filter) {
 }
 
 QueryRows CombinedPlan::followingYearBudget(const ExpenseFilter& filter, const QString& account) {
-  if (!followingPeriod_) followingPeriod_ = load(following(), statements::PeriodAmounts::Appropriation, followingQueries_);
+  if (!followingPeriod_) followingPeriod_ = load(following(), statements::PeriodAmounts::Appropriation, followingQueries_, followingTypes_);
   static const std::vector<int> none;
   const auto it = followingPeriod_->byAccount.constFind(fb::withoutPadding(account).toString());
   QueryRows rows = pick(*followingPeriod_, filter, it == followingPeriod_->byAccount.constEnd() ? none : *it);
@@ -324,7 +320,7 @@ QueryRows CombinedPlan::followingYearBudget(const ExpenseFilter& filter, const Q
 }
 
 QueryRows CombinedPlan::fundeb(const ExpenseFilter& filter, const QString& type) {
-  if (!currentPeriod_) currentPeriod_ = load(current_, statements::PeriodAmounts::Current, currentQueries_);
+  if (!currentPeriod_) currentPeriod_ = load(current_, statements::PeriodAmounts::Current, currentQueries_, currentTypes_);
   QueryRows rows = pick(*currentPeriod_, fundebRecordsOf(filter, type), currentPeriod_->all);
   if (!engineOrder(*currentPeriod_, rows)) return rows;
   return inEngineOrder(current_, *currentPeriod_, rows, currentTypes_,

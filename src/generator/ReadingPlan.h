@@ -74,16 +74,17 @@ class CombinedPlan : public ReadingPlan {
   struct PeriodRows;
 
  private:
+  // The period's rows; `procedure` caches DESPESA_NIVEL's output types on that database.
   std::shared_ptr<PeriodRows> load(QSqlDatabase db, statements::PeriodAmounts amounts,
-                                    const QList<statements::ExpenseFilter>& filters);
-  void mark(QSqlDatabase db, PeriodRows& p, const QStringList& types, const QStringList& subfunctions) const;
+                                    const QList<statements::ExpenseFilter>& filters, QMap<QString, QString>& procedure);
+  void mark(QSqlDatabase db, PeriodRows& p, const ClientDataSet& pairs, const QStringList& types,
+            const QStringList& subfunctions) const;
   QueryRows pick(const PeriodRows& p, const statements::ExpenseFilter& filter,
                            const std::vector<int>& candidates) const;
   bool engineOrder(const PeriodRows& p, const QueryRows& rows) const;
   QueryRows inEngineOrder(QSqlDatabase db, const PeriodRows& p, const QueryRows& rows,
                           QMap<QString, QString>& types, const std::function<QString(const QString&)>& sql,
                           const QVariantList& values = {});
-  static QMap<QString, QString> procedureTypes(QSqlDatabase db);
 
   Periodo period_;
   QString connectionName_;

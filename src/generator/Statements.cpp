@@ -151,6 +151,26 @@ QString expensePeriod(PeriodAmounts amounts, const QStringList& predicates, cons
 }
 
 
+QString expenseMovements(PeriodAmounts amounts) {
+  return QStringLiteral("SELECT A.FICHA, A.CATEC, A.DOTAC") +
+         (amounts == PeriodAmounts::Current ? QStringLiteral(", A.ALTDO, A.EMPATUAL, A.LIQATUAL, A.PAGOATUAL") : QString()) +
+         " FROM DESPESA_NIVEL(:DATAINI,:DATAFIM) as A";
+}
+
+QString expenseRecords(const QStringList& predicates, const QStringList& types, const QStringList& subfunctions,
+                       std::optional<qint64> entity) {
+  return "SELECT D.FICHA, D.CATEC, D.SUBFUNCAO, D.SIOPE_ID, D.TIPO, " + marks(predicates) +
+         ", M.CAMPO_PLANILHA FROM DESDIS D LEFT JOIN SIOPE_TIPO M ON M.SIOPE_ID = D.SIOPE_ID " +
+         periodFilter(types, subfunctions, entity);
+}
+
+QString expenseCategories() {
+  return QStringLiteral(
+      "SELECT C.CATEC, C.NOME, C.CONTA_SIOPE AS CODIGO, DENSE_RANK() OVER (ORDER BY C.CATEC) AS ORDEM_CATEC, "
+      "DENSE_RANK() OVER (ORDER BY C.NOME) AS ORDEM_NOME, DENSE_RANK() OVER (ORDER BY C.CONTA_SIOPE) AS ORDEM_CODIGO "
+      "FROM TABCATEC C");
+}
+
 QString expenseMarks(const QStringList& predicates, const QStringList& types, const QStringList& subfunctions,
                      std::optional<qint64> entity) {
   return "SELECT D.FICHA, D.TIPO, D.SUBFUNCAO, " + marks(predicates) + " FROM DESDIS D " +
@@ -159,7 +179,9 @@ QString expenseMarks(const QStringList& predicates, const QStringList& types, co
 
 QString expenseCodeMarks(const QStringList& predicates, const QStringList& types, const QStringList& subfunctions,
                          std::optional<qint64> entity) {
-  return "SELECT D.TIPO, D.SUBFUNCAO, " + marks(predicates) + " FROM (SELECT DISTINCT D.TIPO, D.SUBFUNCAO FROM DESDIS D " +
+  return "SELECT D.TIPO, D.SUBFUNCAO, " + marks(predicates) +
+         ", DENSE_RANK() OVER (ORDER BY D.SUBFUNCAO) AS ORDEM_SUBFUNCAO FROM (SELECT DISTINCT D.TIPO, D.SUBFUNCAO FROM "
+         "DESDIS D " +
          periodFilter(types, subfunctions, entity) + ") D";
 }
 

@@ -114,6 +114,18 @@ enum class PeriodAmounts { Current, Appropriation };
 // :DATAFIM.
 QString expensePeriod(PeriodAmounts amounts, const QStringList& predicates, const QStringList& types,
                       const QStringList& subfunctions, std::optional<qint64> entity);
+// The same rows read in three plain parts, for the program to join and group itself (the engine's join,
+// grouping and sort of the movements cost more than the procedure at a big city's size):
+// - the procedure's movements: FICHA, CATEC and the amounts (DOTAC alone for the appropriation). Binds
+//   :DATAINI and :DATAFIM;
+// - the budget records the period query takes (its WHERE), one row each: FICHA, CATEC, SUBFUNCAO,
+//   SIOPE_ID, CAMPO_PLANILHA, TIPO and CONDICOES as expensePeriod gives them;
+// - every category: CATEC, NOME, CODIGO (its SIOPE account) and the ranks of each of the three in the
+//   engine's order (ORDEM_CATEC, ORDEM_NOME, ORDEM_CODIGO; nulls first, as the engine sorts them).
+QString expenseMovements(PeriodAmounts amounts);
+QString expenseRecords(const QStringList& predicates, const QStringList& types, const QStringList& subfunctions,
+                       std::optional<qint64> entity);
+QString expenseCategories();
 // The predicates whose conjunction expenseCondition is: the types, then each clause after its "AND" where
 // it stands alone ("(...)" or "NOT (...)"); a condition with a clause that does not is one predicate, its
 // whole text. Queries share most predicates (the same types, sub-function or resource clause), so that
@@ -131,7 +143,8 @@ QList<ConditionPart> expenseConditionParts(const ExpenseFilter& filter);
 QString expenseMarks(const QStringList& predicates, const QStringList& types, const QStringList& subfunctions,
                      std::optional<qint64> entity);
 // The same for predicates that read D.TIPO and D.SUBFUNCAO alone, over each pair of those the records have:
-// TIPO, SUBFUNCAO and CONDICOES.
+// TIPO, SUBFUNCAO, CONDICOES and ORDEM_SUBFUNCAO, the rank of the sub-function in the engine's own order
+// of them (equal sub-functions, equal ranks).
 QString expenseCodeMarks(const QStringList& predicates, const QStringList& types, const QStringList& subfunctions,
                          std::optional<qint64> entity);
 // The sub-functions SIOPE counts together with the education function (the list of Subfunction::list).

@@ -186,6 +186,9 @@ class ClientDataSet : public QObject {
   // Replaces the content with every row of an executed SELECT: fields take the query's column types
   // and widths; CHAR values keep their blank padding to the column width.
   void loadFromQuery(QSqlQuery& query);
+  // Replaces the content with `fields` and these records, whose values are in the fields' storage form
+  // already (one per field; an invalid QVariant is null): rows put together from several queries.
+  void loadRecords(const FieldDefs& fields, std::vector<std::vector<QVariant>>&& rows);
   // Prepares, binds (positional values, or a QVariantMap of named ones) and runs the statement, then
   // loads it. Throws DatabaseError.
   void loadFromSql(QSqlDatabase db, const QString& sql, const QVariantList& values = {});

@@ -136,6 +136,21 @@ void ClientDataSet::loadFromQuery(QSqlQuery& query) {
   adopt(std::move(content));
 }
 
+void ClientDataSet::loadRecords(const FieldDefs& fields, std::vector<std::vector<QVariant>>&& rows) {
+  DataSetContent content;
+  content.fields = fields;
+  content.records.reserve(rows.size());
+  for (std::vector<QVariant>& values : rows) {
+    if (values.size() != static_cast<size_t>(fields.size())) fail(QStringLiteral("A record does not have one value per field"));
+    DataSetRecord record;
+    record.values = std::move(values);
+    content.records.push_back(std::move(record));
+  }
+  rows.clear();
+  if (isActive() && (state_ == State::Edit || state_ == State::Insert)) cancel();
+  adopt(std::move(content));
+}
+
 namespace {
 
 QSqlQuery run(QSqlDatabase db, const QString& sql) {
