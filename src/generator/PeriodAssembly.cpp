@@ -102,7 +102,7 @@ std::shared_ptr<ClientDataSet> assemble(QSqlDatabase db, const Request& request)
     if (!scale || *scale == 0) return nullptr;  // the engine's sums of those are read in other forms
     scales[static_cast<size_t>(c)] = *scale;
   }
-  if (!isInteger(request.procedureTypes.value(QStringLiteral("FICHA")))) return nullptr;
+  if (!isInteger(request.procedureTypes.value(QStringLiteral("FICHA"))) || !request.codes) return nullptr;
 
   ClientDataSet records(QStringLiteral("qrFichas"));
   try {
@@ -120,7 +120,6 @@ std::shared_ptr<ClientDataSet> assemble(QSqlDatabase db, const Request& request)
   // Each sub-function's rank, by the text as it was written: one written otherwise (equal only under the
   // collation) is not among them.
   QHash<QString, int> subfunctionOrder;
-  if (!request.codes) return nullptr;
   const ClientDataSet& codes = *request.codes;
   const int sSubfunction = codes.fieldIndex(QStringLiteral("SUBFUNCAO")), sOrder = codes.fieldIndex(QStringLiteral("ORDEM_SUBFUNCAO"));
   for (int r = 0; r < codes.recordCount(); ++r)

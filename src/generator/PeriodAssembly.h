@@ -21,9 +21,9 @@
 // by travels with its rank in the engine's own order of that column (so any collation and character set
 // sorts as the engine sorts it), sums are exact in the amounts' smallest unit and reach the rows as the
 // driver reads the engine's sums. Where the program could not be sure to give the very rows the engine
-// would (amounts of a floating type or too large to read back exactly, a movement whose category is equal
-// to one of the table only under the collation, texts equal under the collation but written differently
-// within one group), there are no rows and the caller asks the engine.
+// would (amounts of a floating type or too large to read back exactly, a movement whose category the
+// table does not hold as written: none, or one equal only under the collation; texts equal under the
+// collation but written differently within one group), there are no rows and the caller asks the engine.
 namespace periodassembly {
 
 struct Request {
