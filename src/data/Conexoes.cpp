@@ -1,7 +1,6 @@
 #include "data/Conexoes.h"
 
 #include "data/Configuracao.h"
-#include "db/SuiteAccount.h"
 #include "platform/core/Outcomes.h"
 #include "platform/db/Firebird.h"
 #include "platform/ui/UserInterface.h"
@@ -14,11 +13,6 @@ const QString kTabdefFile = QStringLiteral("TCE_PCASP.FDB");
 [[noreturn]] void finaliza(const QString& text, const QString& motivo = {}) {
   ui::showMessage(comMotivo(text, motivo), kTituloErroBase, ui::Icon::Error);
   throw ProgramEnd(text);
-}
-
-QSqlDatabase abre(const QString& suitePath, const QString& connectionName) {
-  return fb::open(fb::ConnectionSettings{config::connectionString(suitePath), suite::account(), {}},
-                  connectionName);
 }
 
 }  // namespace
@@ -47,17 +41,21 @@ QString mensagemBaseEmUso(const QString& file) {
 QSqlDatabase abreExercicio(const QString& connectionName) {
   const QString ano = config::lerQuaxIni().value(QStringLiteral("QUAX"), QStringLiteral("ano"));
   const QString file = QStringLiteral("QUAX") + ano + QStringLiteral(".FDB");
-  const fb::Probe base = config::sondaBase(file, QStringLiteral("D"));
+  const fb::Probe base = config::abreBase(file, QStringLiteral("D"), connectionName);
   if (base.failure == fb::OpenFailure::InUse)
     finaliza(mensagemBaseEmUso(file) + QStringLiteral("\r\rO Sistema será finalizado."), base.reason);
   if (!base.opens()) finaliza(kFalhaBaseSistema, base.reason);
-  return abre(config::Retorna_Caminho(QStringLiteral("B")) + file, connectionName);
+  return QSqlDatabase::database(connectionName, false);
 }
 
-FaltaSeguinte faltaExercicioSeguinte(AvisoSeguinte aviso) {
+namespace {
+
+// What is missing of the following exercise, probed, or opened as `connectionName` when one is given.
+FaltaSeguinte faltaOuAbreSeguinte(AvisoSeguinte aviso, const QString& connectionName) {
   const int ano = config::anoSeguinte();
   const QString file = QStringLiteral("QUAX") + QString::number(ano) + QStringLiteral(".FDB");
-  const fb::Probe base = config::sondaBase(file, QStringLiteral("DS"));
+  const fb::Probe base = connectionName.isEmpty() ? config::sondaBase(file, QStringLiteral("DS"))
+                                                  : config::abreBase(file, QStringLiteral("DS"), connectionName);
   const QString motivo = base.reason;
   if (base.failure == fb::OpenFailure::InUse)
     return {comMotivo(mensagemBaseEmUso(file) + QStringLiteral("\r\rOperação Cancelada!"), motivo), true};
@@ -65,15 +63,18 @@ FaltaSeguinte faltaExercicioSeguinte(AvisoSeguinte aviso) {
   return {};
 }
 
+}  // namespace
+
+FaltaSeguinte faltaExercicioSeguinte(AvisoSeguinte aviso) { return faltaOuAbreSeguinte(aviso, QString()); }
+
 QSqlDatabase abreExercicioSeguinte(const QString& connectionName, AvisoSeguinte aviso) {
-  if (const FaltaSeguinte falta = faltaExercicioSeguinte(aviso); falta.falta()) {
+  if (const FaltaSeguinte falta = faltaOuAbreSeguinte(aviso, connectionName); falta.falta()) {
     ui::showMessage(falta.mensagem, QStringLiteral("Atenção"),
                     falta.emUso || aviso == AvisoSeguinte::OperacaoCancelada ? ui::Icon::Warning
                                                                              : ui::Icon::Information);
     throw OperationAborted();
   }
-  const QString file = QStringLiteral("QUAX") + QString::number(config::anoSeguinte()) + QStringLiteral(".FDB");
-  return abre(config::Retorna_Caminho(QStringLiteral("BS")) + file, connectionName);
+  return QSqlDatabase::database(connectionName, false);
 }
 
 QSqlDatabase abrePCASP(const QString& connectionName) {
@@ -84,7 +85,7 @@ QSqlDatabase abrePCASP(const QString& connectionName) {
                             "automático e marque a opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será "
                             "finalizado."));
   fb::close(connectionName);
-  const fb::Probe base = config::sondaBase(kTabdefFile, QStringLiteral("TD"));
+  const fb::Probe base = config::abreBase(kTabdefFile, QStringLiteral("TD"), connectionName);
   const QString motivo = base.reason;
   if (base.failure == fb::OpenFailure::InUse)
     finaliza(mensagemBaseEmUso(kTabdefFile) + QStringLiteral("\r\rO Sistema será finalizado."), motivo);
@@ -92,7 +93,7 @@ QSqlDatabase abrePCASP(const QString& connectionName) {
     finaliza(QStringLiteral("Base de Dados do PCASP (") + kTabdefFile +
                  QStringLiteral(") não encontrada na pasta TABDEF!!! O Sistema será finalizado."),
              motivo);
-  return abre(config::Retorna_Caminho(QStringLiteral("TB")) + kTabdefFile, connectionName);
+  return QSqlDatabase::database(connectionName, false);
 }
 
 }  // namespace conexoes

@@ -191,20 +191,32 @@ bool TestaConexaoBase(const QString& fileName, const QString& code) { return son
 
 QString MotivoFalhaConexao(const QString& fileName, const QString& code) { return sondaBase(fileName, code).reason; }
 
-fb::Probe sondaBase(const QString& fileName, const QString& code) {
+namespace {
+
+// The database `fileName` in the folder of `code` (its first "D" read as "B"), probed, or opened as
+// `connectionName` when one is given.
+fb::Probe sondaOuAbre(const QString& fileName, const QString& code, const QString& connectionName) {
   const auto falha = [](const QString& motivo) { return fb::Probe{fb::OpenFailure::Other, motivo, motivo}; };
   if (const QString configuracao = configurationFault(); !configuracao.isEmpty()) return falha(configuracao);
   QString databaseCode = code.trimmed().toUpper();
   const qsizetype d = databaseCode.indexOf('D');
   if (d >= 0) databaseCode[d] = 'B';
   try {
-    const QString database = connectionString(Retorna_Caminho(databaseCode) + fileName);
-    return fb::probe(fb::ConnectionSettings{database, suite::account(), {}});
+    const fb::ConnectionSettings settings{connectionString(Retorna_Caminho(databaseCode) + fileName), suite::account(), {}};
+    return connectionName.isEmpty() ? fb::probe(settings) : fb::openOrExplain(settings, connectionName);
   } catch (const ConversionError&) {
     return falha(QStringLiteral("o ano do QUAX.INI (chave Ano) não é um número"));
   } catch (const AppError& e) {
     return falha(e.message());
   }
+}
+
+}  // namespace
+
+fb::Probe sondaBase(const QString& fileName, const QString& code) { return sondaOuAbre(fileName, code, QString()); }
+
+fb::Probe abreBase(const QString& fileName, const QString& code, const QString& connectionName) {
+  return sondaOuAbre(fileName, code, connectionName);
 }
 
 }  // namespace config

@@ -33,6 +33,9 @@ QString Retorna_Caminho(const QString& code, PastasComoEstao soMostra = PastasCo
 bool TestaConexaoBase(const QString& fileName, const QString& code);
 // The same test, saying why the database did not open (missing, in use by another program, ...).
 fb::Probe sondaBase(const QString& fileName, const QString& code);
+// Opens that database as the connection `connectionName` when it opens; when it does not, says why as
+// sondaBase does, and nothing stays open.
+fb::Probe abreBase(const QString& fileName, const QString& code, const QString& connectionName);
 
 // What is wrong with the configuration for this program to find its data, in words a user can act on
 // (QUAX.INI missing, not a file, empty or without [QUAX]; Ano empty or not a year of four digits;

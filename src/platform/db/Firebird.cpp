@@ -91,17 +91,22 @@ static OpenFailure openFailureOf(AttachFailureKind kind) {
   }
 }
 
-Probe probe(const ConnectionSettings& settings) {
-  const QString name = QStringLiteral("probe-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+Probe openOrExplain(const ConnectionSettings& settings, const QString& connectionName) {
   Probe result;
   try {
-    open(settings, name);
+    open(settings, connectionName);
   } catch (const DatabaseError& e) {
     result.serverText = e.serverText();
     const AttachFailure why = explainAttachFailure(e.serverText(), settings.database);
     result.failure = openFailureOf(why.kind);
     result.reason = why.reason;
   }
+  return result;
+}
+
+Probe probe(const ConnectionSettings& settings) {
+  const QString name = QStringLiteral("probe-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const Probe result = openOrExplain(settings, name);
   close(name);
   return result;
 }

@@ -48,6 +48,9 @@ struct Probe {
   bool opens() const { return failure == OpenFailure::None; }
 };
 Probe probe(const ConnectionSettings& settings);
+// Opens the connection `connectionName` as open() does; a refusal comes back explained as probe() explains
+// it instead of thrown, and leaves nothing open. One attach where a probe and then an open would be two.
+Probe openOrExplain(const ConnectionSettings& settings, const QString& connectionName);
 OpenFailure classifyOpenFailure(const QString& serverText);
 
 // Creates an empty dialect-3 database with the WIN1252 default character set. Throws DatabaseError.
