@@ -141,10 +141,15 @@ std::shared_ptr<ClientDataSet> assemble(QSqlDatabase db, const Request& request)
   const int cCategoryOrder = categories.fieldIndex(QStringLiteral("ORDEM_CATEC"));
   const int cNameOrder = categories.fieldIndex(QStringLiteral("ORDEM_NOME"));
   const int cAccountOrder = categories.fieldIndex(QStringLiteral("ORDEM_CODIGO"));
-  // Categories by their code as the engine compares it (trailing blanks do not count).
+  // Categories by their code as the engine compares it (trailing blanks do not count), and their ranks.
   QHash<QString, int> categoryRow;
-  for (int r = 0; r < categories.recordCount(); ++r)
+  std::vector<int> categoryOrder, nameOrder, accountOrder;
+  for (int r = 0; r < categories.recordCount(); ++r) {
     categoryRow.insert(fb::withoutPadding(categories.valueAt(r, cCategory).toString()).toString(), r);
+    categoryOrder.push_back(categories.valueAt(r, cCategoryOrder).toInt());
+    nameOrder.push_back(categories.valueAt(r, cNameOrder).toInt());
+    accountOrder.push_back(categories.valueAt(r, cAccountOrder).toInt());
+  }
 
   std::vector<Group> groups;
   std::unordered_map<GroupKey, int, GroupKeyHash> groupOf;
@@ -156,14 +161,21 @@ std::shared_ptr<ClientDataSet> assemble(QSqlDatabase db, const Request& request)
     if (!q.prepare(sql)) throw DatabaseError::from(q.lastError(), sql.left(200));
     for (auto it = request.dates.begin(); it != request.dates.end(); ++it) q.bindValue(it.key(), it.value());
     if (!q.exec()) throw DatabaseError::from(q.lastError(), sql.left(200));
+    QString lastCode;  // a record's movements mostly come category by category
+    int lastCategory = -1;
     while (q.next()) {
       if (q.isNull(0) || q.isNull(1)) continue;  // joins to nothing
       const auto record = recordRow.find(q.value(0).toLongLong());
       if (record == recordRow.end()) continue;  // a budget record the query does not take
-      const auto category = categoryRow.constFind(fb::withoutPadding(q.value(1).toString()).toString());
-      if (category == categoryRow.constEnd()) return nullptr;  // none, or one equal only under the collation
-      const int c = *category;
-      const GroupKey key{record->first, categories.valueAt(c, cNameOrder).toInt(), categories.valueAt(c, cAccountOrder).toInt()};
+      const QString code = q.value(1).toString();
+      if (lastCategory < 0 || code != lastCode) {
+        const auto category = categoryRow.constFind(fb::withoutPadding(code).toString());
+        if (category == categoryRow.constEnd()) return nullptr;  // none, or one equal only under the collation
+        lastCode = code;
+        lastCategory = *category;
+      }
+      const int c = lastCategory;
+      const GroupKey key{record->first, nameOrder[static_cast<size_t>(c)], accountOrder[static_cast<size_t>(c)]};
       auto [at, added] = groupOf.try_emplace(key, static_cast<int>(groups.size()));
       if (added) groups.push_back(Group{record->second, c, c, {}});
       Group& g = groups[static_cast<size_t>(at->second)];
@@ -172,8 +184,7 @@ std::shared_ptr<ClientDataSet> assemble(QSqlDatabase db, const Request& request)
         if (categories.valueAt(c, cName) != categories.valueAt(g.category, cName) ||
             categories.valueAt(c, cAccount) != categories.valueAt(g.category, cAccount))
           return nullptr;
-        if (categories.valueAt(c, cCategoryOrder).toInt() < categories.valueAt(g.leastCategory, cCategoryOrder).toInt())
-          g.leastCategory = c;
+        if (categoryOrder[static_cast<size_t>(c)] < categoryOrder[static_cast<size_t>(g.leastCategory)]) g.leastCategory = c;
       }
       for (int a = 0; a < amountCount; ++a) {
         std::optional<qint64> units;
@@ -194,9 +205,9 @@ std::shared_ptr<ClientDataSet> assemble(QSqlDatabase db, const Request& request)
   for (size_t i = 0; i < groups.size(); ++i) {
     const Group& g = groups[i];
     order.emplace_back(SortKey{recordSubfunctionOrder[static_cast<size_t>(g.record)],
-                               categories.valueAt(g.category, cAccountOrder).toInt(),
+                               accountOrder[static_cast<size_t>(g.category)],
                                records.valueAt(g.record, rRecord).toLongLong(),
-                               categories.valueAt(g.category, cNameOrder).toInt()},
+                               nameOrder[static_cast<size_t>(g.category)]},
                        static_cast<int>(i));
   }
   std::sort(order.begin(), order.end());

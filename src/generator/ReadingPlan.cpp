@@ -102,8 +102,10 @@ void CombinedPlan::announce(const std::function<Announcement()>& queries) {
 void CombinedPlan::mark(QSqlDatabase db, PeriodRows& p, const ClientDataSet& pairs, const QStringList& types,
                         const QStringList& subfunctions) const {
   const ClientDataSet& d = *p.data;
-  bool byCodes = false;
-  for (qsizetype i = 0; i < p.predicates.size(); ++i) byCodes = byCodes || p.byCodes[static_cast<size_t>(i)];
+  qsizetype codePredicates = 0;
+  for (qsizetype i = 0; i < p.predicates.size(); ++i) codePredicates += p.byCodes[static_cast<size_t>(i)] ? 1 : 0;
+  const bool byCodes = codePredicates > 0;
+  const qsizetype recordPredicates = p.predicates.size() - codePredicates;
   const auto pair = [](const QVariant& type, const QVariant& subfunction) {
     return (type.isNull() ? QStringLiteral("\x1e") : type.toString()) + QChar(0x1f) +
            (subfunction.isNull() ? QStringLiteral("\x1e") : subfunction.toString());
@@ -111,7 +113,7 @@ void CombinedPlan::mark(QSqlDatabase db, PeriodRows& p, const ClientDataSet& pai
   QHash<QString, QByteArray> ofPair;
   if (byCodes)
     for (int r = 0; r < pairs.recordCount(); ++r)
-      ofPair.insert(pair(pairs.valueAt(r, 0), pairs.valueAt(r, 1)), pairs.valueAt(r, 2).toString().toLatin1());
+      ofPair.insert(pair(pairs.valueAt(r, 0), pairs.valueAt(r, 1)), statements::marksOf(pairs.valueAt(r, 2), codePredicates));
   const int type = d.fieldIndex(QStringLiteral("TIPO")), subfunction = d.fieldIndex(QStringLiteral("SUBFUNCAO"));
   const int ownColumn = d.fieldIndex(QStringLiteral("CONDICOES"));
   const auto at = [](const QByteArray& marks, qsizetype i) { return i < marks.size() ? marks.at(i) : '0'; };
@@ -121,7 +123,7 @@ void CombinedPlan::mark(QSqlDatabase db, PeriodRows& p, const ClientDataSet& pai
     const auto codes = ofPair.constFind(pair(d.valueAt(r, type), d.valueAt(r, subfunction)));
     if (byCodes && codes == ofPair.constEnd()) break;
     const QByteArray ofCodes = byCodes ? *codes : QByteArray();
-    const QByteArray own = d.valueAt(r, ownColumn).toString().toLatin1();
+    const QByteArray own = statements::marksOf(d.valueAt(r, ownColumn), recordPredicates);
     QByteArray m(p.predicates.size(), '0');
     qsizetype c = 0, o = 0;
     for (qsizetype i = 0; i < p.predicates.size(); ++i)
@@ -133,7 +135,7 @@ void CombinedPlan::mark(QSqlDatabase db, PeriodRows& p, const ClientDataSet& pai
   records.loadFromSql(db, statements::expenseMarks(p.predicates, types, subfunctions, p.entity), QVariantList{});
   QHash<qint64, QByteArray> ofRecord;
   for (int r = 0; r < records.recordCount(); ++r)
-    ofRecord.insert(records.valueAt(r, 0).toLongLong(), records.valueAt(r, 3).toString().toLatin1());
+    ofRecord.insert(records.valueAt(r, 0).toLongLong(), statements::marksOf(records.valueAt(r, 3), p.predicates.size()));
   const int record = d.fieldIndex(QStringLiteral("FICHA"));
   p.marks.clear();
   for (int r = 0; r < d.recordCount(); ++r) p.marks.push_back(ofRecord.value(d.valueAt(r, record).toLongLong()));

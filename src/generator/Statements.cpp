@@ -130,14 +130,32 @@ QString periodFilter(const QStringList& types, const QStringList& subfunctions, 
 
 namespace {
 
+// Up to this many predicates the marks travel as one number, bit i for predicate i: the engine adds numbers
+// several times faster than it joins texts. Beyond, as a text of '0' and '1'.
+constexpr qsizetype kMarkBits = 62;
+
 QString marks(const QStringList& predicates) {
   QStringList cases;
+  if (predicates.size() <= kMarkBits) {
+    for (qsizetype i = 0; i < predicates.size(); ++i)
+      cases << "(CASE WHEN " + predicates[i] + " THEN " + QString::number(qint64(1) << i) + " ELSE 0 END)";
+    return "CAST(" + (cases.isEmpty() ? QStringLiteral("0") : cases.join(QStringLiteral(" + "))) + " AS BIGINT) AS CONDICOES";
+  }
   for (const QString& predicate : predicates) cases << "(CASE WHEN " + predicate + " THEN '1' ELSE '0' END)";
-  return "CAST(" + (cases.isEmpty() ? QStringLiteral("''") : cases.join(QStringLiteral(" || "))) + " AS VARCHAR(" +
-         QString::number(std::max<qsizetype>(1, predicates.size())) + ")) AS CONDICOES";
+  return "CAST(" + cases.join(QStringLiteral(" || ")) + " AS VARCHAR(" + QString::number(predicates.size()) +
+         ")) AS CONDICOES";
 }
 
 }  // namespace
+
+QByteArray marksOf(const QVariant& value, qsizetype count) {
+  if (value.typeId() == QMetaType::QString) return value.toString().toLatin1();
+  const qint64 bits = value.toLongLong();
+  QByteArray m(count, '0');
+  for (qsizetype i = 0; i < count && i < kMarkBits; ++i)
+    if ((bits >> i) & 1) m[i] = '1';
+  return m;
+}
 
 QString expensePeriod(PeriodAmounts amounts, const QStringList& predicates, const QStringList& types,
                       const QStringList& subfunctions, std::optional<qint64> entity) {

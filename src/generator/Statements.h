@@ -105,8 +105,8 @@ QString expenseCondition(const ExpenseFilter& filter);
 // What the period query answers besides the head's columns.
 enum class PeriodAmounts { Current, Appropriation };
 
-// One query for the period answering every expense query at once: the head's columns, CONDICOES (one
-// character per predicate of `predicates`, as expenseMarks gives them, for the row's budget record),
+// One query for the period answering every expense query at once: the head's columns, CONDICOES (the marks
+// of the predicates of `predicates`, as expenseMarks gives them, for the row's budget record),
 // CATEC_MOVIMENTO (a category of DESPESA_NIVEL behind the row, the least), then the amounts (for the current
 // period also SOMA_DOTAC and SOMA_ALTDO, the parts of DOT_ATUAL), over every type and sub-function of
 // `types` and `subfunctions`. Grouped as each query groups and sorted as they sort, the grouped columns
@@ -136,9 +136,9 @@ struct ConditionPart {
   bool byCodes = false;
 };
 QList<ConditionPart> expenseConditionParts(const ExpenseFilter& filter);
-// Which budget records of those the queries take: FICHA, TIPO, SUBFUNCAO and CONDICOES, one character per
-// predicate of `predicates` (expenseConditionParts texts, which read only the record's own columns), '1'
-// where the record meets it (a query takes a record that meets all of its predicates). Over the budget
+// Which budget records of those the queries take: FICHA, TIPO, SUBFUNCAO and CONDICOES, the record's marks
+// of the predicates of `predicates` (expenseConditionParts texts, which read only the record's own columns;
+// marksOf reads them; a query takes a record that meets all of its predicates). Over the budget
 // records alone (what expensePeriod's rows answer for predicates of any column).
 QString expenseMarks(const QStringList& predicates, const QStringList& types, const QStringList& subfunctions,
                      std::optional<qint64> entity);
@@ -147,6 +147,9 @@ QString expenseMarks(const QStringList& predicates, const QStringList& types, co
 // of them (equal sub-functions, equal ranks).
 QString expenseCodeMarks(const QStringList& predicates, const QStringList& types, const QStringList& subfunctions,
                          std::optional<qint64> entity);
+// A CONDICOES of those statements as one character per predicate of the `count` they were asked, '1' where
+// the record meets it (the engine gives the marks as one number, or as such a text for many predicates).
+QByteArray marksOf(const QVariant& value, qsizetype count);
 // The sub-functions SIOPE counts together with the education function (the list of Subfunction::list).
 const QStringList& subfunctionList();
 

@@ -156,3 +156,28 @@ TEST_F(MontagemDoPeriodo, SumsReadAsTheDriverReadsTheEngines) {
 }
 
 }  // namespace
+
+// The marks of a record come back one character per predicate, as a number for a few predicates and as a
+// text for many.
+TEST_F(MontagemDoPeriodo, MarksOfFewAndOfManyPredicates) {
+  QSqlDatabase db = abre(caminhos.exercise);
+  QSqlQuery menor = fb::exec(db, "SELECT MIN(FICHA) FROM DESDIS WHERE FUNCAO = '12' AND EXTRA = 'N'");
+  ASSERT_TRUE(menor.next());
+  const QString alvo = menor.value(0).toString();
+  for (const int pares : {1, 31, 40}) {
+    SCOPED_TRACE(pares * 2);
+    QStringList predicados;
+    QByteArray esperadoAlvo, esperadoOutros;
+    for (int i = 0; i < pares; ++i) {
+      predicados << "(D.FICHA = " + alvo + ")" << "(D.FICHA <> " + alvo + ")";
+      esperadoAlvo += "10";
+      esperadoOutros += "01";
+    }
+    ClientDataSet marcas(QStringLiteral("qrMarcas"));
+    marcas.loadFromSql(db, statements::expenseMarks(predicados, kTipos, kSubfuncoes, {}), QVariantList{});
+    ASSERT_GT(marcas.recordCount(), 1);
+    for (int r = 0; r < marcas.recordCount(); ++r)
+      EXPECT_EQ(statements::marksOf(marcas.valueAt(r, 3), predicados.size()),
+                marcas.valueAt(r, 0).toString() == alvo ? esperadoAlvo : esperadoOutros);
+  }
+}
