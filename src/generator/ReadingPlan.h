@@ -23,9 +23,10 @@ struct QueryRows {
 
 // Where a run reads its figures. Every plan gives every query the same rows in the same order, so the
 // work documents and the file come out the same:
-// - CombinedPlan, the run's own: one DESPESA_NIVEL query per period and database answers every expense
-//   query at once (each query's rows are picked in memory by marks the database works out with the
-//   predicates of the queries' own conditions). Where a query's rows tie on its sort keys but differ in
+// - CombinedPlan, the run's own: one reading of DESPESA_NIVEL per period and database answers every
+//   expense query at once (the period's rows put together in the program, generator/PeriodAssembly, or
+//   the engine's own period query where the program cannot be sure of them; each query's rows are picked
+//   in memory by marks the database works out with the predicates of the queries' own conditions). Where a query's rows tie on its sort keys but differ in
 //   what the merge takes from the first of them, the order is the engine's alone: the query's own
 //   statement is asked over the keys of its rows instead of the procedure (statements::keysSource), which
 //   the engine sorts as it would sort the query's rows, without running the procedure again. Every read
