@@ -20,19 +20,6 @@ using statements::PeriodAmounts;
 constexpr int kAmounts = 5;  // DOTAC, ALTDO, EMPATUAL, LIQATUAL, PAGOATUAL
 const char* const kAmountColumns[kAmounts] = {"DOTAC", "ALTDO", "EMPATUAL", "LIQATUAL", "PAGOATUAL"};
 
-// The scale of an exact numeric type ("NUMERIC(18,2)" gives 2); none for any other type.
-std::optional<int> scaleOf(const QString& type) {
-  if (type == QLatin1String("SMALLINT") || type == QLatin1String("INTEGER") || type == QLatin1String("BIGINT")) return 0;
-  if (!type.startsWith(QLatin1String("NUMERIC(")) && !type.startsWith(QLatin1String("DECIMAL("))) return std::nullopt;
-  bool ok = false;
-  const int scale = type.section(',', 1).chopped(1).toInt(&ok);
-  return ok && scale >= 0 && scale <= 18 ? std::optional<int>(scale) : std::nullopt;
-}
-
-bool isInteger(const QString& type) {
-  return type == QLatin1String("SMALLINT") || type == QLatin1String("INTEGER") || type == QLatin1String("BIGINT");
-}
-
 // An amount as the driver reads it (a double), back in units of 10^-scale: exact while the units stay
 // well inside a double's mantissa (the driver's one rounding and ours are then far below half a unit).
 std::optional<qint64> unitsOf(const QVariant& value, int scale) {
@@ -98,11 +85,12 @@ std::shared_ptr<ClientDataSet> assemble(QSqlDatabase db, const Request& request)
   const int amountCount = current ? kAmounts : 1;
   std::array<int, kAmounts> scales{};
   for (int c = 0; c < amountCount; ++c) {
-    const std::optional<int> scale = scaleOf(request.procedureTypes.value(QString::fromLatin1(kAmountColumns[c])));
+    const std::optional<int> scale =
+        statements::exactScale(request.procedureTypes.value(QString::fromLatin1(kAmountColumns[c])));
     if (!scale || *scale == 0) return nullptr;  // the engine's sums of those are read in other forms
     scales[static_cast<size_t>(c)] = *scale;
   }
-  if (!isInteger(request.procedureTypes.value(QStringLiteral("FICHA"))) || !request.codes) return nullptr;
+  if (statements::exactScale(request.procedureTypes.value(QStringLiteral("FICHA"))) != 0 || !request.codes) return nullptr;
 
   ClientDataSet records(QStringLiteral("qrFichas"));
   try {
@@ -155,12 +143,8 @@ std::shared_ptr<ClientDataSet> assemble(QSqlDatabase db, const Request& request)
   std::unordered_map<GroupKey, int, GroupKeyHash> groupOf;
   {
     const QString sql = statements::expenseMovements(request.amounts);
-    fb::notifyStatement(db, sql, {}, request.dates);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw DatabaseError::from(q.lastError(), sql.left(200));
-    for (auto it = request.dates.begin(); it != request.dates.end(); ++it) q.bindValue(it.key(), it.value());
-    if (!q.exec()) throw DatabaseError::from(q.lastError(), sql.left(200));
+    QSqlQuery q = fb::execForwardOnly(
+        db, sql, {request.dates.value(QStringLiteral(":DATAINI")), request.dates.value(QStringLiteral(":DATAFIM"))});
     QString lastCode;  // a record's movements mostly come category by category
     int lastCategory = -1;
     while (q.next()) {

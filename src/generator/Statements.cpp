@@ -172,7 +172,7 @@ QString expensePeriod(PeriodAmounts amounts, const QStringList& predicates, cons
 QString expenseMovements(PeriodAmounts amounts) {
   return QStringLiteral("SELECT A.FICHA, A.CATEC, A.DOTAC") +
          (amounts == PeriodAmounts::Current ? QStringLiteral(", A.ALTDO, A.EMPATUAL, A.LIQATUAL, A.PAGOATUAL") : QString()) +
-         " FROM DESPESA_NIVEL(:DATAINI,:DATAFIM) as A";
+         " FROM DESPESA_NIVEL(?, ?) as A";
 }
 
 QString expenseRecords(const QStringList& predicates, const QStringList& types, const QStringList& subfunctions,
@@ -318,17 +318,23 @@ KeysSource keysSource(const QMap<QString, QString>& types, const QList<KeyRow>& 
   return source;
 }
 
+std::optional<int> exactScale(const QString& type) {
+  if (type == QLatin1String("SMALLINT") || type == QLatin1String("INTEGER") || type == QLatin1String("BIGINT")) return 0;
+  if (!type.startsWith(QLatin1String("NUMERIC(")) && !type.startsWith(QLatin1String("DECIMAL("))) return std::nullopt;
+  bool ok = false;
+  const int scale = type.section(',', 1).chopped(1).toInt(&ok);
+  return ok && scale >= 0 && scale <= 18 ? std::optional<int>(scale) : std::nullopt;
+}
+
 QString amountLiteral(const QVariant& value, const QString& type) {
   if (value.isNull()) return QStringLiteral("NULL");
-  int scale = 0;
-  if (type.startsWith(QLatin1String("NUMERIC(")) || type.startsWith(QLatin1String("DECIMAL(")))
-    scale = type.section(',', 1).chopped(1).toInt();
-  else if (type != QLatin1String("SMALLINT") && type != QLatin1String("INTEGER") && type != QLatin1String("BIGINT"))
-    return {};  // a binary floating type: its exact value cannot be written back in decimals here
+  // A binary floating type: its exact value cannot be written back in decimals here.
+  const std::optional<int> scale = exactScale(type);
+  if (!scale) return {};
   const double v = value.toDouble();
   // Exact only while the amount in its smallest unit fits a double's mantissa.
-  if (!(std::abs(v) * std::pow(10.0, scale) < 4.0e15)) return {};
-  return QString::number(v, 'f', scale);
+  if (!(std::abs(v) * std::pow(10.0, *scale) < 4.0e15)) return {};
+  return QString::number(v, 'f', *scale);
 }
 
 QString sqlType(int fieldType, int subType, int scale, int precision, int characterLength) {

@@ -73,6 +73,9 @@ QString fundebRecordsFrom(const QString& source, const ExpenseFilter& filter, co
 QString procedureOutputTypes();
 // The SQL type of a column from those (NUMERIC(18,2), VARCHAR(12)...); empty for a type not expected here.
 QString sqlType(int fieldType, int subType, int scale, int precision, int characterLength);
+// The digits after the point of such an exact numeric type (0 for SMALLINT, INTEGER and BIGINT, 2 for
+// NUMERIC(18,2)); none for any other type.
+std::optional<int> exactScale(const QString& type);
 // One row of a query as keysSource gives it: its budget record, the category of the procedure's rows
 // behind it, and the sums its group adds up to (DOTAC, ALTDO, EMPATUAL,
 // LIQATUAL, PAGOATUAL as SQL literals, "NULL" for none), or none (every amount zero).
@@ -117,7 +120,7 @@ QString expensePeriod(PeriodAmounts amounts, const QStringList& predicates, cons
 // The same rows read in three plain parts, for the program to join and group itself (the engine's join,
 // grouping and sort of the movements cost more than the procedure at a big city's size):
 // - the procedure's movements: FICHA, CATEC and the amounts (DOTAC alone for the appropriation). Binds
-//   :DATAINI and :DATAFIM;
+//   the first and the last day, in that order;
 // - the budget records the period query takes (its WHERE), one row each: FICHA, CATEC, SUBFUNCAO,
 //   SIOPE_ID, CAMPO_PLANILHA, TIPO and CONDICOES as expensePeriod gives them;
 // - every category: CATEC, NOME, CODIGO (its SIOPE account) and the ranks of each of the three in the
